@@ -117,16 +117,17 @@ std::optional<FalhaRegra> fornecedorDaLinha(const ContextoRegra& c, const LinhaR
 
 // A fonte the bank account holds now (its active "Fontes Ultilizadas"),
 // the list its field offers: what a receipt, an extra-budget expense, a
-// restos a pagar payment and a transfer (of the account it pays from) may
-// be entered with. A reversal repeats the fonte
-// of what it reverses, and a payment's withholdings the fonte their
-// revenue asks.
+// commitment's or a restos a pagar payment and a transfer (of the account it
+// pays from) may be entered with. A reversal repeats the fonte of what it
+// reverses, and a payment's withholdings the fonte their revenue asks (the
+// payment's save links that one to the bank itself).
 std::optional<FalhaRegra> fonteDaConta(const ContextoRegra& c, const LinhaRegra& l)
 {
     const TipoCaixa tipo(l);
     const bool daJanela =
         tipo.receitaDaJanela() || tipo.receitaExtraDaJanela() ||
-        ((tipo.despesaExtra() || tipo.pagamentoRestos() || tipo.transferencia()) && tipo.tpl == 1 && !tipo.retencao);
+        ((tipo.despesaExtra() || tipo.pagamentoRestos() || tipo.pagamentoEmpenho() || tipo.transferencia()) &&
+         tipo.tpl == 1 && !tipo.retencao);
     const auto conta = inteiro(l, u"CODCONTA");
     if (!daJanela || !conta || !lerConta(c, *conta).bancaria())
         return std::nullopt;
@@ -138,6 +139,11 @@ std::optional<FalhaRegra> fonteDaConta(const ContextoRegra& c, const LinhaRegra&
         linhaRegistrada(c, oferta.tabela, {{u"PCONTAS"_s, *conta}, {oferta.colunaCodigo, fonte}}, oferta.colunas());
     if (vinculo && oferta.ofereceLinha(*vinculo, db::Value(*conta)))
         return std::nullopt;
+    // The commitment's payment names its "FT Recurso" and what it takes.
+    if (tipo.pagamentoEmpenho())
+        return falhaColuna(l, u"TPPAGO"_s,
+                           msgCodigoForaDaOferta(legendaCampo(tipo, u"TPPAGO"), fonte, oferta,
+                                                 registrado(c, u"TBFONTE"_s, {{u"CODIGO"_s, fonte}})));
     // The window names the field its list left empty.
     if (!tipo.pagamentoRestos())
         return falhaObrigatoria(tipo, l, "TPPAGO");

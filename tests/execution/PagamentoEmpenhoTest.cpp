@@ -9,11 +9,13 @@
 #include "execution/PagamentoEmpenho.h"
 #include "reports/documentos/GuiaTesouraria.h"
 #include "report/Render.h"
+#include "shell/OfertaCodigos.h"
 #include "treasury/FormularioCaixa.h"
 #include "treasury/LancamentoCaixa.h"
 
 #include "EsperaOutraConexao.h"
 #include "PdfTools.h"
+#include "ResumoTabelasTeste.h"
 #include "ScriptedInteraction.h"
 
 #include <QTemporaryDir>
@@ -48,6 +50,15 @@ protected:
         ctx().DataSessao = QDate::currentDate().toString(u"dd/MM/yyyy");
         empenho(kNemp, "1000.00", "022021");
         liquidacao(1, "1000.00", QDate(2021, 2, 5));
+        fonteDoBanco("001");
+    }
+
+    // Bank account 10 holds `fonte` among its "Fontes Ultilizadas", the row
+    // the chart window writes for it: what the payment's "FT Recurso" offers.
+    static void fonteDoBanco(const char* fonte)
+    {
+        banco().execute(QStringLiteral("insert into TBTPPAGO (PCONTAS, TPPAGO, ATIVA) values (10, :f, 'S')"),
+                        {{"f", QString::fromLatin1(fonte)}});
     }
 
     // Liquidations hold their commitments: gone before the base empties them.
@@ -348,6 +359,37 @@ TEST_F(Pagamentos, ContaBancariaDoGrupoEHistoricoDeCinquentaCaracteres)
     }
 }
 
+// "FT Recurso" takes only a fonte the paying bank holds now (an active link
+// of its "Fontes Ultilizadas"): one held inactive, or one the year lacks, is
+// refused naming the field, every table as it was; the fonte the bank holds
+// is stored.
+TEST_F(Pagamentos, FtRecursoSoDasFontesQueOBancoTem)
+{
+    banco().execute(QStringLiteral("insert into TBTPPAGO (PCONTAS, TPPAGO, ATIVA) values (10, '002', 'N')"));
+    const struct {
+        const char* fonte;
+        bool existe; // in the year's fontes
+    } recusadas[] = {{"002", true}, {"999", false}};
+    for (const auto& c : recusadas) {
+        SCOPED_TRACE(c.fonte);
+        const auto antes = resumoTabelasBanco(banco());
+        ScriptedInteraction ui;
+        ui.yes();
+        auto p = pagamento("100.00", "100.00");
+        p.TPPAGO = QString::fromLatin1(c.fonte);
+        EXPECT_FALSE(GravacaoPagamento(banco()).gravar(p));
+        EXPECT_EQ(ui.messages(), QStringList{msgCodigoForaDaOferta(QStringLiteral("FT Recurso"), p.TPPAGO,
+                                                                   ofertaFontesDaConta(), c.existe)});
+        EXPECT_TRUE(resumoTabelasBanco(banco()) == antes);
+    }
+    ScriptedInteraction ui;
+    ui.yes();
+    auto p = pagamento("100.00", "100.00");
+    const auto codigo = GravacaoPagamento(banco()).gravar(p);
+    ASSERT_TRUE(codigo) << ui.messages().join(u'|').toStdString();
+    EXPECT_EQ(contar(QStringLiteral("CODIGO = %1 and RD = 2 and TPPAGO = '001'").arg(*codigo)), 1);
+}
+
 // A road with no session (the month's import) reads the same rules of a
 // cash row: the work group of a payment is its commitment's (organ 02001,
 // group 1); each broken rule names its column and value.
@@ -523,8 +565,8 @@ TEST_F(Pagamentos, PagamentoEReceitaGravadosJuntosEmDuasEstacoesTemCodigosDifere
 
     // The other workstation is in the middle of a revenue receipt: it has
     // taken the next code through the cash numbering and holds it until it
-    // commits. Its bank account holds its fonte, account 20 collects IPTU.
-    banco().execute(QStringLiteral("insert into TBTPPAGO (PCONTAS, TPPAGO, ATIVA) values (10, '001', 'S')"));
+    // commits. Its bank account holds its fonte (the fixture's), account 20
+    // collects IPTU.
     banco().execute(QStringLiteral("update TBPCONTAS set NREC = '1112500000' where CODIGO = 20"));
     db::Database outra;
     outra.connect(caminhoBanco());
@@ -697,7 +739,7 @@ TEST_F(Pagamentos, RetencaoOrcamentariaLigaFonteEReceitaNaConta)
         const char* receita;
         const char* fontePagamento;
         const char* fonteRetencao;
-        const char* ativa; // of the link added to account 10; "" none added
+        const char* ativa; // of the link the save adds to account 10; "" none added
     } casos[] = {
         {"1112500000", "100", "001", "N"},
         {"1240000000", "100", "620", "S"},
@@ -715,6 +757,7 @@ TEST_F(Pagamentos, RetencaoOrcamentariaLigaFonteEReceitaNaConta)
         banco().execute(QStringLiteral("delete from TBCAIXA"));
         banco().execute(QStringLiteral("delete from TBTPPAGO"));
         banco().execute(QStringLiteral("delete from TBRECEITACONTA"));
+        fonteDoBanco(c.fontePagamento);
         banco().execute(QStringLiteral("update TBPCONTAS set NREC = :r where CODIGO = 61"),
                         {{"r", QString::fromLatin1(c.receita)}});
         ScriptedInteraction ui;
@@ -734,7 +777,10 @@ TEST_F(Pagamentos, RetencaoOrcamentariaLigaFonteEReceitaNaConta)
                 .value(QStringLiteral("select TPPAGO from TBCAIXA where CODIGO = :c and CHAVE = 62"), {{"c", *codigo}})
                 .asString(),
             QString::fromLatin1(c.fontePagamento));
-        EXPECT_EQ(banco().value(QStringLiteral("select list(ATIVA) from TBTPPAGO where PCONTAS = 10")).asString(),
+        EXPECT_EQ(banco()
+                      .value(QStringLiteral("select list(ATIVA) from TBTPPAGO where PCONTAS = 10 and TPPAGO <> :f"),
+                             {{"f", QString::fromLatin1(c.fontePagamento)}})
+                      .asString(),
                   QString::fromLatin1(c.ativa));
         EXPECT_EQ(banco()
                       .value(QStringLiteral("select count(*) from TBRECEITACONTA where CONTA = 10 and RECEITA = :r "
@@ -917,6 +963,7 @@ TEST_F(Pagamentos, SituacaoPedeLiquidacaoEBaseSefip)
 
 TEST_F(Pagamentos, FontesOferecidasPelaConta)
 {
+    banco().execute(QStringLiteral("delete from TBTPPAGO"));
     banco().execute(QStringLiteral("delete from TBFONTE where CODIGO in ('901', '902')"));
     for (const char* f : {"901", "902"})
         banco().execute(QStringLiteral("insert into TBFONTE (CODIGO, DESCR, VERSAO) values (:c, 'FONTE', '1')"),

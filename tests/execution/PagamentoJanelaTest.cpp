@@ -51,11 +51,14 @@ protected:
             "TRANSFERENCIA, DATACAD, RETENCAO, MMAA, TPESPECIAL, OPERADOR, COD_EXERCANT, GRUPO_CONTA, RPEXERCICIO) "
             "values (60, '2222', 'EMPENHOS A PAGAR', 'S', 0, 'C', 'A', '2', 0, '2021-01-01', '0', '012021', 0, "
             "'52998224725', 0, 1, 'S')"));
+        // Bank account 10 holds fonte 001, as the chart window registers it:
+        // what the payment's "FT Recurso" offers.
+        banco().execute(QStringLiteral("insert into TBTPPAGO (PCONTAS, TPPAGO, ATIVA) values (10, '001', 'S')"));
     }
     void TearDown() override { limpar(); }
     static void limpar()
     {
-        for (const char* t : {"TBESTORNOLIQ", "TBLIQUIDACAO"})
+        for (const char* t : {"TBESTORNOLIQ", "TBLIQUIDACAO", "TBTPPAGO"})
             banco().execute(QStringLiteral("delete from %1").arg(QLatin1String(t)));
     }
     static void liquidar(int nemp, const QString& valor)

@@ -691,7 +691,8 @@ void definir(db::Params& linha, const char* coluna, const db::Value& valor)
 
 // Each field of a cash row and of a reconciliation item that takes a code
 // takes only what its list offers (the extra-budget accounts, the work
-// group's active banks, the fontes its bank holds): a code of every other
+// group's active banks, the fontes its bank holds, a transfer's and a
+// commitment payment's among them): a code of every other
 // kind, and one the year lacks, is refused naming the field, through the
 // window's save and through the month's import, every table unchanged.
 TEST_F(RegrasCaixaImportacao, ACodeFieldTakesOnlyWhatItsListOffers)
@@ -782,8 +783,13 @@ TEST_F(RegrasCaixaImportacao, ACodeFieldTakesOnlyWhatItsListOffers)
                      u"order by f.CODIGO"_s,
                      {{u"c"_s, campoCaixa(l, "CODCONTA").toInt()}});
     };
-    const QString alheiaTransferencia = fonteAlheia(transferida);
+    const QString alheiaTransferencia = fonteAlheia(transferida), alheiaPagamento = fonteAlheia(paga);
     ASSERT_FALSE(alheiaTransferencia.isEmpty());
+    ASSERT_FALSE(alheiaPagamento.isEmpty());
+    // The payment names its "FT Recurso" and what it takes.
+    const auto ftRecursoNaoOferecida = [](const QString& codigo, bool existe) {
+        return msgCodigoForaDaOferta(u"FT Recurso"_s, codigo, ofertaFontesDaConta(), existe);
+    };
     // The transfer window says its required-fields message.
     const auto fonteNaoOferecida = [](const QString&, const QString&, bool) { return kMsgCampoObrigatorio; };
     const auto bancoNaoOferecido = [](const QString& legenda, const QString& codigo) {
@@ -802,6 +808,10 @@ TEST_F(RegrasCaixaImportacao, ACodeFieldTakesOnlyWhatItsListOffers)
          fonteNaoOferecida(u"Fonte Recurso"_s, u"999"_s, false)},
         {"a transfer into a code the chart lacks", kDezembro, transferida, "CHAVE", u"99999"_s,
          bancoNaoOferecido(u"Conta Receita"_s, u"99999"_s)},
+        {"a payment on a fonte its bank does not hold", kDezembro, paga, "TPPAGO", alheiaPagamento,
+         ftRecursoNaoOferecida(alheiaPagamento, true)},
+        {"a payment on a fonte the year lacks", kDezembro, paga, "TPPAGO", u"999"_s,
+         ftRecursoNaoOferecida(u"999"_s, false)},
         {"a payment out of a code the chart lacks", kDezembro, paga, "CODCONTA", u"99999"_s,
          bancoNaoOferecido(u"Conta"_s, u"99999"_s)},
         {"an extra-budget receipt into a code the chart lacks", mesReceita, receita, "CODCONTA", u"99999"_s,
