@@ -431,6 +431,11 @@ void ExecucaoAno::estornarPagamento(Empenho& e, int id, int parcela, Currency br
         chequeDoPagamento_.erase(cheque);
     }
     p.vibInss = p.vibIrrf = p.vibRpps = baseSefip(d.ndesp);
+    // The reversal's save copies the liquidation's invoice, as the payment's does.
+    if (const Liquidacao& l = liquidacoes_[std::size_t(liquidacao)]; !l.numeroNf.isEmpty()) {
+        p.numeroNf = l.numeroNf;
+        p.dataNf = l.dataNf;
+    }
     gravarCaixa(p);
     // As the payment form reverses them: one row per withholding of the
     // movement, on its account and revenue code, naming it in ESTORNO_ID.
