@@ -320,8 +320,14 @@ TEST_F(IdaVoltaIntercambio, CashRowSavedMeanwhileByAnotherWorkstationNeverShares
                                      {{u"c"_s, conta}})
                               .asString();
     ASSERT_FALSE(fonte.isEmpty());
-    const auto linhaEstacao = [conta, fornecedor, fonte](int id) {
-        return LinhaCaixa{{u"CHAVE"_s, 1},
+    // Its "Conta Extra Orç.": one the field's list offers.
+    const int extra = int(importacao
+                              .value(u"select first 1 CODIGO from TBPCONTAS where EXTRAORC in (1, 2, 3) "
+                                     u"order by CODIGO"_s)
+                              .asInteger());
+    ASSERT_GT(extra, 0);
+    const auto linhaEstacao = [conta, extra, fornecedor, fonte](int id) {
+        return LinhaCaixa{{u"CHAVE"_s, extra},
                           {u"FORNECEDOR"_s, fornecedor},
                           {u"TPPAGO"_s, fonte},
                           {u"DETALHE_FT"_s, u"0000"_s},

@@ -30,6 +30,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace tavrin::test {
@@ -326,9 +328,11 @@ TEST_F(JanelaIntercambio, Exercise2018RefusesASetWhoseRowNamesAnAccountTheYearLa
     ScriptedInteraction ui;
     ui.yes(); // start the import
     const QStringList memo = importarPelaJanela(u"TFrmImportarExportar-conta-ausente.png"_s);
-    EXPECT_TRUE(memo.contains(u"Arquivo 201001CAIXA122018.txt, linha 1: a linha se refere a CODCONTA = 99999, que "
-                              u"não existe em TBPCONTAS nem veio nos arquivos (a conta bancária do movimento)"_s))
-        << memo.join(u'\n').toStdString();
+    // The bank field's own list names it first: a code the chart lacks is one it does not offer.
+    EXPECT_TRUE(std::any_of(memo.begin(), memo.end(), [](const QString& l) {
+        return l.startsWith(u"Arquivo 201001CAIXA122018.txt, linha 1: campo CODCONTA = \"99999\": \"Conta Banco\": o "
+                            u"código 99999 não está cadastrado"_s);
+    })) << memo.join(u'\n').toStdString();
     EXPECT_TRUE(memo.contains(intercambio::kErroArquivoImportacao.arg(u"201001CAIXA122018.txt"_s)))
         << memo.join(u'\n').toStdString();
     EXPECT_FALSE(ui.messages().contains(u"Importação Concluída. Confira os dados importados."_s));

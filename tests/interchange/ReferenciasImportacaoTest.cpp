@@ -329,6 +329,9 @@ TEST_F(ReferenciasImportacao, RowsNamingWhatTheYearLacksAreRefusedWithOrWithoutT
         QString tabela;
         std::function<int()> estragar;   // the line it damaged
         std::function<QString()> motivo; // read once the file is damaged
+        // A code its field's list does not offer is the save rules' to refuse,
+        // before the readers look for the row it names.
+        ResultadoImportacao esperado = ResultadoImportacao::LeitorFalhou;
     };
     const auto fixo = [](const QString& motivo) { return [motivo] { return motivo; }; };
     const auto emLinha = [&](const QString& tabela, const std::function<bool(const QStringList&)>& escolher,
@@ -372,17 +375,26 @@ TEST_F(ReferenciasImportacao, RowsNamingWhatTheYearLacksAreRefusedWithOrWithoutT
     const std::vector<Caso> casos = {
         {"a budget receipt on bank account 99999", u"CAIXA"_s,
          emLinha(u"CAIXA"_s, doTipo("1", "1"), "CODCONTA", u"99999"_s),
-         ausente(u"CODCONTA = 99999"_s, "TBPCONTAS", u"a conta bancária do movimento"_s)},
+         fixo(
+             u"campo CODCONTA = \"99999\": \"Conta Banco\": o código 99999 não está cadastrado;"
+             u" o campo oferece as contas bancárias ativas do grupo de trabalho (tipo \"1 - Bancária\" do Plano de Contas, com o número da conta e C/A ativa). Escolha um deles (F1)."_s),
+         ResultadoImportacao::ArquivosRecusados},
         {"an extra-budget expense whose counter account is 99999", u"CAIXA"_s,
          emLinha(u"CAIXA"_s, doTipo("2", "2"), "CHAVE", u"99999"_s),
-         ausente(u"CHAVE = 99999"_s, "TBPCONTAS", u"a conta de contrapartida do movimento"_s)},
+         fixo(
+             u"campo CHAVE = \"99999\": \"Conta Extra Orç.\": o código 99999 não está cadastrado;"
+             u" o campo oferece as contas extraorçamentárias do Plano de Contas (Extraorçamentária de 1 a 3). Escolha um deles (F1)."_s),
+         ResultadoImportacao::ArquivosRecusados},
         {"an extra-budget expense whose counter account is 0", u"CAIXA"_s,
          emLinha(u"CAIXA"_s, doTipo("2", "2"), "CHAVE", u"0"_s),
          ausente(u"CHAVE = 0"_s, "TBPCONTAS", u"a conta de contrapartida do movimento"_s)},
         {"an opening row whose counter account is 99999", u"CAIXA"_s, abertura(u"99999"_s),
          ausente(u"CHAVE = 99999"_s, "TBPCONTAS", u"a conta de contrapartida do movimento"_s)},
         {"a transfer to account 99999", u"CAIXA"_s, emLinha(u"CAIXA"_s, doTipo("3", "3"), "CHAVE", u"99999"_s),
-         ausente(u"CHAVE = 99999"_s, "TBPCONTAS", u"a conta de contrapartida do movimento"_s)},
+         fixo(
+             u"campo CHAVE = \"99999\": \"Conta Receita\": o código 99999 não está cadastrado;"
+             u" o campo oferece as contas bancárias ativas do grupo de trabalho (tipo \"1 - Bancária\" do Plano de Contas, com o número da conta e C/A ativa). Escolha um deles (F1)."_s),
+         ResultadoImportacao::ArquivosRecusados},
         {"a budget receipt of revenue code 1999999999", u"CAIXA"_s,
          emLinha(u"CAIXA"_s, doTipo("1", "1"), "CODRECEITA", u"1999999999"_s),
          ausente(u"CODRECEITA = 1999999999"_s, "TBRECEITA",
@@ -400,7 +412,9 @@ TEST_F(ReferenciasImportacao, RowsNamingWhatTheYearLacksAreRefusedWithOrWithoutT
              "CODRECEITA", u"99999999"_s),
          ausente(u"CODRECEITA = 99999999"_s, "TBRECDESP_EXTRA", u"o código extraorçamentário do movimento"_s)},
         {"a cash row of fonte 999", u"CAIXA"_s, emLinha(u"CAIXA"_s, qualquer, "TPPAGO", u"999"_s),
-         ausente(u"TPPAGO = 999"_s, "TBFONTE", u"a fonte do movimento"_s)},
+         fixo(u"campo TPPAGO = \"999\": Campo(s) de preenchimento obrigatório vazio. Por favor preencher para "
+              u"continuar. Campo: Fonte Recurso"_s),
+         ResultadoImportacao::ArquivosRecusados},
         {"a commitment of organ 99999", u"EMPENHO"_s, emLinha(u"EMPENHO"_s, qualquer, "ORGAO", u"99999"_s),
          ausente(u"ORGAO = 99999"_s, "TBORGAO", u"o órgão do empenho"_s)},
         {"a commitment of nature 3390999900", u"EMPENHO"_s, emLinha(u"EMPENHO"_s, qualquer, "NDESP", u"3390999900"_s),
@@ -423,7 +437,10 @@ TEST_F(ReferenciasImportacao, RowsNamingWhatTheYearLacksAreRefusedWithOrWithoutT
          [&] { return liquidoAcima; }},
         {"a reconciliation item on account 99999", u"CONCILIACAO"_s,
          [&] { return acrescentarLinha(pasta, u"CONCILIACAO"_s, kDezembro, conciliacao(u"99999"_s, u"10,00"_s)); },
-         ausente(u"PCONTAS = 99999"_s, "TBPCONTAS", u"a conta bancária do item de conciliação"_s)},
+         fixo(
+             u"campo PCONTAS = \"99999\": \"Conta\": o código 99999 não está cadastrado;"
+             u" o campo oferece as contas bancárias ativas do grupo de trabalho (tipo \"1 - Bancária\" do Plano de Contas, com o número da conta e C/A ativa). Escolha um deles (F1)."_s),
+         ResultadoImportacao::ArquivosRecusados},
         {"a reconciliation item of -0,01", u"CONCILIACAO"_s,
          [&] { return acrescentarLinha(pasta, u"CONCILIACAO"_s, kDezembro, conciliacao(conta, u"-0,01"_s)); },
          fixo(u"campo VALOR: valor -0,01 negativo, e nenhuma janela grava valor negativo de item de conciliação"_s)},
@@ -579,7 +596,7 @@ TEST_F(ReferenciasImportacao, RowsNamingWhatTheYearLacksAreRefusedWithOrWithoutT
             if (comRegistro)
                 test::gravarConferenciaTeste(pasta, kUnidade, kDezembro);
             const Resultado r = importar(b, kDezembro, pasta);
-            EXPECT_EQ(r.resultado, ResultadoImportacao::LeitorFalhou) << r.log.join(u'\n').toStdString();
+            EXPECT_EQ(r.resultado, c.esperado) << r.log.join(u'\n').toStdString();
             const QString esperada =
                 u"Arquivo %1, linha %2: %3"_s.arg(nomeArquivo(c.tabela, kDezembro)).arg(linha).arg(motivo);
             EXPECT_TRUE(r.log.contains(esperada)) << esperada.toStdString() << "\n" << r.log.join(u'\n').toStdString();

@@ -195,16 +195,33 @@ TEST_F(AtualizacaoTeste, FinancialStatementRows)
                                         "'129' and SIT = '006'"))
                   .asString(),
               QStringLiteral("SECRETARIA DE ADMINISTRACAO|02001|3390390000"));
-    // Banks: before the month and at the year's start; at the month's end.
+    // Banks: before the month and at the year's start; at the month's end. The fixture's own banks (10, 11,
+    // 30, 40), active and numbered as the chart window saves them, are listed without movement.
     EXPECT_EQ(demonstrativo(QStringLiteral("and SIT in ('004', '009')")),
-              (QStringList{QStringLiteral("127 004 0001 140-1111 CONTA 140 0.00 0.00"),
+              (QStringList{QStringLiteral("127 004 0001 10-1111 CONTA 0.00 0.00"),
+                           QStringLiteral("127 004 0001 11-1111 CONTA 0.00 0.00"),
+                           QStringLiteral("127 004 0001 140-1111 CONTA 140 0.00 0.00"),
                            QStringLiteral("127 004 0001 141-1111 CONTA 141 22.00 0.00"),
+                           QStringLiteral("127 004 0001 30-1111 CONTA 0.00 0.00"),
+                           QStringLiteral("127 004 0001 40-1111 CONTA 0.00 0.00"),
+                           QStringLiteral("127 009 0002 10-1111 CONTA 0.00 0.00"),
+                           QStringLiteral("127 009 0002 11-1111 CONTA 0.00 0.00"),
                            QStringLiteral("127 009 0002 140-1111 CONTA 140 0.00 0.00"),
                            QStringLiteral("127 009 0002 141-1111 CONTA 141 31.00 31.00"),
+                           QStringLiteral("127 009 0002 30-1111 CONTA 0.00 0.00"),
+                           QStringLiteral("127 009 0002 40-1111 CONTA 0.00 0.00"),
+                           QStringLiteral("128 004 0001 10-1111 CONTA 0.00 0.00"),
+                           QStringLiteral("128 004 0001 11-1111 CONTA 0.00 0.00"),
                            QStringLiteral("128 004 0001 140-1111 CONTA 140 0.00 0.00"),
                            QStringLiteral("128 004 0001 141-1111 CONTA 141 22.00 0.00"),
+                           QStringLiteral("128 004 0001 30-1111 CONTA 0.00 0.00"),
+                           QStringLiteral("128 004 0001 40-1111 CONTA 0.00 0.00"),
+                           QStringLiteral("129 009 0002 10-1111 CONTA 0.00 0.00"),
+                           QStringLiteral("129 009 0002 11-1111 CONTA 0.00 0.00"),
                            QStringLiteral("129 009 0002 140-1111 CONTA 140 0.00 0.00"),
-                           QStringLiteral("129 009 0002 141-1111 CONTA 141 31.00 31.00")}));
+                           QStringLiteral("129 009 0002 141-1111 CONTA 141 31.00 31.00"),
+                           QStringLiteral("129 009 0002 30-1111 CONTA 0.00 0.00"),
+                           QStringLiteral("129 009 0002 40-1111 CONTA 0.00 0.00")}));
 
     // The RPPS statement shows the RPPS code of the account.
     tipoContasRelatorio_ = QStringLiteral("contRPPS");
