@@ -623,21 +623,23 @@ void gravarCadastros(const ModeloAno& m, db::Database& banco, db::Transaction& t
     conta(servico);
 
     // The budget law (its value, the budget, is set once the budget is
-    // written), the LDO and the multi-year plan that precede it.
+    // written), the LDO and the multi-year plan that precede it: the law
+    // window writes 0,00 in the value and the percentage a law of their
+    // kinds has no box for.
     Insercao leis(banco, t, QStringLiteral("TBLEIS"),
-                  {"NUMERO", "DATA", "TIPO", "DESCRICAO", "DATACAD", "PERCENTUAL", "OPERADOR", "DECRETO"});
+                  {"NUMERO", "DATA", "TIPO", "DESCRICAO", "DATACAD", "VALOR", "PERCENTUAL", "OPERADOR", "DECRETO"});
     leis.gravar({leiOrcamentaria(m.ano), QDate(m.ano - 1, 12, 15), kTipoLeiLoa,
-                 QStringLiteral("LEI ORCAMENTARIA ANUAL DO EXERCICIO DE %1").arg(m.ano), cadastro,
+                 QStringLiteral("LEI ORCAMENTARIA ANUAL DO EXERCICIO DE %1").arg(m.ano), cadastro, Currency(),
                  Currency::fromUnits(30), m.operador, "N"});
     conta(leis);
     leis.gravar({QStringLiteral("0060%1").arg(m.ano - 1), QDate(m.ano - 1, 7, 10), kTipoLeiLdo,
-                 QStringLiteral("LEI DE DIRETRIZES ORCAMENTARIAS PARA %1").arg(m.ano), cadastro, db::Value(),
+                 QStringLiteral("LEI DE DIRETRIZES ORCAMENTARIAS PARA %1").arg(m.ano), cadastro, Currency(), Currency(),
                  m.operador, "N"});
     conta(leis);
     const int inicioPpa = m.ano - ((m.ano - 2018) % 4 + 4) % 4;
     leis.gravar({QStringLiteral("0080%1").arg(inicioPpa - 1), QDate(inicioPpa - 1, 11, 20), kTipoLeiPpa,
-                 QStringLiteral("PLANO PLURIANUAL %1-%2").arg(inicioPpa).arg(inicioPpa + 3), cadastro, db::Value(),
-                 m.operador, "N"});
+                 QStringLiteral("PLANO PLURIANUAL %1-%2").arg(inicioPpa).arg(inicioPpa + 3), cadastro, Currency(),
+                 Currency(), m.operador, "N"});
     conta(leis);
 
     gravarPatrimonio(m, banco, t, r);

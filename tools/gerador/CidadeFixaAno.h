@@ -220,9 +220,18 @@ inline const char* const kNomes[] = {"JOSE",      "MARIA",   "ANTONIO", "FRANCIS
 inline const char* const kSobrenomes[] = {"DA SILVA", "DOS SANTOS", "PEREIRA",  "ALVES",   "FERREIRA",
                                           "LIMA",     "GOMES",      "COSTA",    "RIBEIRO", "MARTINS",
                                           "CARVALHO", "ARAUJO",     "MEDEIROS", "DANTAS"};
-inline const char* const kRamos[] = {
-    "COMERCIO DE MATERIAIS", "CONSTRUTORA",  "DISTRIBUIDORA", "SERVICOS MEDICOS", "TRANSPORTES", "PAPELARIA",
-    "INFORMATICA",           "COMBUSTIVEIS", "ALIMENTOS",     "ENGENHARIA"};
+inline const char* const kRamos[] = {"COMERCIO DE MATERIAIS",
+                                     "CONSTRUTORA",
+                                     "DISTRIBUIDORA",
+                                     "SERVICOS MEDICOS",
+                                     "TRANSPORTES",
+                                     "PAPELARIA",
+                                     "INFORMATICA",
+                                     "COMBUSTIVEIS",
+                                     "ALIMENTOS",
+                                     "ENGENHARIA",
+                                     "DISTRIBUIDORA DE MEDICAMENTOS",
+                                     "SERVICOS DE LIMPEZA"};
 inline const char* const kFantasias[] = {"NORDESTE", "SERTAO",    "ITAPUA",   "BOA VISTA", "PIONEIRA", "ALIANCA",
                                          "POTIGUAR", "SAO JORGE", "PLANALTO", "CENTRAL",   "UNIAO",    "PROGRESSO"};
 

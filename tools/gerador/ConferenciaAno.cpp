@@ -429,6 +429,7 @@ ResultadoConferencia conferirAno(db::Database& banco, int ano)
     conferencia::conferirDecretosEDias(banco, falha);
     conferencia::conferirCoberturaDasFontes(banco, ano, falha);
     conferencia::conferirCamara(banco, ano, falha);
+    conferencia::conferirLivrosDaCidade(banco, falha);
     conferencia::conferirLimitesDosDecretos(banco, ano, falha);
     conferencia::conferirRitmoDoAno(banco, falha);
     conferencia::conferirConsignacoes(banco, ano, falha);

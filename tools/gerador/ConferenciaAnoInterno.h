@@ -72,6 +72,9 @@ void conferirPisoDoLegislativo(db::Database& banco, const std::vector<LimiteAno>
 void conferirRitmoDoAno(db::Database& banco, Falhas& falha);
 void conferirConsignacoes(db::Database& banco, int ano, Falhas& falha);
 
+// That the books are a city's: creditors, sub-elements, procurements (ConferenciaLivrosAno.cpp).
+void conferirLivrosDaCidade(db::Database& banco, Falhas& falha);
+
 // What the windows' saves ask beyond the save rules' table (ConferenciaJanelasAno.cpp).
 void conferirJanelas(db::Database& banco, Falhas& falha);
 

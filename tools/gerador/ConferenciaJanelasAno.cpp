@@ -1,5 +1,5 @@
 // The year's check of what the windows' saves ask of a row beyond the save
-// rules' table: the commitment's history, competência of reference, fonte
+// rules' table: the commitment's history (a resto's of 2018 on too), competência of reference, fonte
 // detail, contract, agreement and procurement, the receipt's taxpayer, the
 // extra-budget expense's creditor and year of retention, a payment's cheque
 // or automatic debit and a parcel paid once, and the LOA's subfunções.
@@ -26,6 +26,10 @@ const RegraJanela kRegras[] = {
     {"janela.historico-empenho", "histórico com menos de 100 caracteres (a janela do empenho pede 100)",
      "select 'Empenho ' || NEMP, char_length(HISTORICO) from TBEMPENHO "
      "where char_length(trim(coalesce(HISTORICO, ''))) < 100"},
+    {"janela.historico-resto",
+     "histórico com menos de 100 caracteres (a janela do empenho de 2018 em diante pedia 100)",
+     "select 'Resto ' || NEMP || '/' || ANO, char_length(HISTORICO) from TBRESTOSAPG "
+     "where ANO >= '2018' and char_length(trim(coalesce(HISTORICO, ''))) < 100"},
     {"janela.competencia-referencia",
      "sem a competência de referência (mmaaaa) que a janela pede às naturezas de pessoal e ao elemento 13",
      "select 'Empenho ' || NEMP, coalesce(MMAAFOLHA, '') from TBEMPENHO "

@@ -50,8 +50,27 @@ struct Conta {
     int transferencia = 0; // offered by the transfer window
     int grupoDoPoder = 0;  // the work group whose power files an account of no work group
     db::Value grupo, banco, agencia, numero, tipoCc, nrec, funcao, anoRp, sagres;
-    db::Value ugPassagem; // "Unid. Gestora (Transf)": the managing unit on the other side of a transfer
+    db::Value ugPassagem;  // "Unid. Gestora (Transf)": the managing unit on the other side of a transfer
+    bool controle = false; // a control account of the monthly update, written as the installation writes them
 };
+
+// The nature of the balance ("Natureza do Saldo": '0' Devedor, '1' Credor,
+// '2' Misto). The chart window proposes it by the account's type (a bank,
+// revenue or transfer account '0', an expense one '1', an extra-budget one
+// '2'); the installation's control accounts take their PCASP account's
+// nature ('D', 'C' or 'M').
+QString naturezaDoSaldo(const Conta& c, const QString& naturezaPcasp)
+{
+    if (c.controle)
+        return naturezaPcasp == u"C"   ? QStringLiteral("1")
+               : naturezaPcasp == u"M" ? QStringLiteral("2")
+                                       : QStringLiteral("0");
+    if (c.tipo == u"3")
+        return QStringLiteral("1");
+    if (c.tipo == u"5" || c.tipo == u"6")
+        return QStringLiteral("2");
+    return QStringLiteral("0");
+}
 
 // An account of the older chart: the first 7 digits of its PCASP account
 // and the reduced code, eleven characters (6 and 5 for the codes of an
@@ -218,6 +237,7 @@ void gravarContas(const ModeloAno& m, db::Database& banco, db::Transaction& t, R
     for (const QString& nrec : nrecsDeControle(m)) {
         Conta c;
         c.codigo = codigo++;
+        c.controle = true;
         c.nrec = nrec;
         const char* conta = nrec.endsWith(u"77000000") ? kPcaspPrevisao : kPcaspCategoriaDespesa;
         c.descricao =
@@ -240,6 +260,7 @@ void gravarContas(const ModeloAno& m, db::Database& banco, db::Transaction& t, R
     for (const QString& f : funcoes) {
         Conta c;
         c.codigo = codigo++;
+        c.controle = true;
         c.funcao = f;
         c.descricao = QStringLiteral("DESPESA EMPENHADA - FUNCAO %1").arg(f);
         c.pcasp = pcasp(kPcaspFuncao);
@@ -267,7 +288,7 @@ void gravarContas(const ModeloAno& m, db::Database& banco, db::Transaction& t, R
                         c.banco,
                         c.agencia,
                         c.numero,
-                        p.natureza,
+                        naturezaDoSaldo(c, p.natureza),
                         "1",
                         c.grupo,
                         c.sagres,

@@ -101,13 +101,12 @@ insert into TBEMPENHO (NEMP, DATA, FORNECEDOR, ORGAO, FUNCAO, SUBFUNCAO, PROGRAM
                        DATACAD, ANOLOA, OPERADOR, DETALHE_FT, SUBELEMENTO_STN, MMAAFOLHA)
 select cast(:nemp as integer), cast(:data as date), cast(:fornecedor as varchar(14)), ORGAO, cast(:funcao as char(2)),
        cast(:subfuncao as char(3)), cast(:programa as char(4)), cast(:acao as char(4)), cast(:ndesp as char(10)),
-       cast(:fonte as char(3)), %1, 2, TPSERVICO, TPEMPENHO, TPMETA, cast(:valor as numeric(15,2)),
+       cast(:fonte as char(3)), cast(:subelemento as char(3)), 2, TPSERVICO, TPEMPENHO, TPMETA, cast(:valor as numeric(15,2)),
        cast(:saldo as numeric(15,2)), 'N', 'N', cast(:historico as varchar(255)), cast(:mmaa as varchar(6)),
        cast(:data as date), ANOLOA, OPERADOR, cast(:detalhe as varchar(4)), cast(:stn as varchar(2)),
        cast(:mmaa as varchar(6))
   from TBEMPENHO
- where NEMP = (select min(NEMP) from TBEMPENHO where ORGAO = :orgao))")
-                                      .arg(kSqlSubelementoDoElemento);
+ where NEMP = (select min(NEMP) from TBEMPENHO where ORGAO = :orgao))");
 
 } // namespace
 
@@ -217,7 +216,7 @@ void gravarDespesasFiscais(const ModeloAno& m, db::Database& banco, db::Transact
     // The employer's contribution is owed to the pension institute (the
     // órgão's own unit where the city keeps none).
     auto credorRpps = [&](const QString& orgao) {
-        if (const auto i = m.credorDaUg.find(QStringLiteral("401001")); i != m.credorDaUg.end())
+        if (const auto i = m.credorDaUg.find(kUgPrevidencia); i != m.credorDaUg.end())
             return i->second.doc;
         for (const Orgao& o : m.orgaos)
             if (o.codigo == orgao && m.credorDaUg.count(o.ug))
@@ -234,27 +233,30 @@ void gravarDespesasFiscais(const ModeloAno& m, db::Database& banco, db::Transact
                         {{"base", base}, {"fim", base + 999999}}, &t);
         const std::int64_t nemp = (maior.isNull() ? base : maior.asInteger()) + 1;
         conta(QStringLiteral("TBEMPENHO"),
-              banco.execute(kSqlEmpenhoFiscal,
-                            {{"nemp", nemp},
-                             {"data", dia},
-                             {"orgao", k[0]},
-                             {"funcao", k[1]},
-                             {"subfuncao", k[2]},
-                             {"programa", k[3]},
-                             {"acao", k[4]},
-                             {"ndesp", ndesp},
-                             {"fonte", k[5]},
-                             {"valor", valor},
-                             {"historico", historicoDoEmpenho(QStringLiteral("CONTRIBUICAO PATRONAL AO REGIME "
-                                                                             "PROPRIO DOS SERVIDORES DA COMPETENCIA "
-                                                                             "DE DEZEMBRO"),
-                                                              m.ano)},
-                             {"detalhe", detalheDaFonte(k[5], m.ano)},
-                             {"fornecedor", credorRpps(k[0])},
-                             {"saldo", saldoDaFicha(banco, t, k[0], k[1], k[2], k[3], k[4], ndesp, k[5], dia)},
-                             {"stn", subelementoStnDoEmpenho(banco, ndesp)},
-                             {"mmaa", dezembro}},
-                            &t));
+              banco.execute(
+                  kSqlEmpenhoFiscal,
+                  {{"nemp", nemp},
+                   {"data", dia},
+                   {"orgao", k[0]},
+                   {"funcao", k[1]},
+                   {"subfuncao", k[2]},
+                   {"programa", k[3]},
+                   {"acao", k[4]},
+                   {"ndesp", ndesp},
+                   {"fonte", k[5]},
+                   {"valor", valor},
+                   {"historico", historicoDoEmpenho(QStringLiteral("CONTRIBUICAO PATRONAL AO REGIME "
+                                                                   "PROPRIO DOS SERVIDORES DA COMPETENCIA "
+                                                                   "DE DEZEMBRO"),
+                                                    m.ano)},
+                   {"detalhe", detalheDaFonte(k[5], m.ano)},
+                   {"fornecedor", credorRpps(k[0])},
+                   {"saldo", saldoDaFicha(banco, t, k[0], k[1], k[2], k[3], k[4], ndesp, k[5], dia)},
+                   // The contribution to the city's own regime, on its sub-elements.
+                   {"subelemento", subelementoDoEmpenho(ndesp, k[1], 0, true)},
+                   {"stn", subelementoStnDoEmpenho(banco, ndesp, nullptr, subelementoDoEmpenho(ndesp, k[1], 0, true))},
+                   {"mmaa", dezembro}},
+                  &t));
         return nemp;
     };
 

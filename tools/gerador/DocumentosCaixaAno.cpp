@@ -1,6 +1,7 @@
 #include "DocumentosCaixaAno.h"
 
 #include "core/Funcoes.h"
+#include "db/Database.h"
 
 namespace tavrin::gerador {
 
@@ -47,6 +48,16 @@ QString credorDoRecolhimento(const ModeloAno& m, int conta, const QString& depos
     if (conta == m.contaDepositos)
         return depositante.isEmpty() ? pessoaOuFirma(m, 0).doc : depositante;
     return m.cnpjEntidade;
+}
+
+void escreverTextosDaTesouraria(db::Database& banco, db::Transaction& t)
+{
+    banco.execute(QStringLiteral(R"(
+update TBCAIXA set DOC_DEBAUT = coalesce(DOC_DEBAUT, ''), COMPLEMENTO = coalesce(COMPLEMENTO, ''),
+       DOC = iif((RD = 1 and OE = 1) or RD = 3, coalesce(DOC, ''), DOC),
+       CHEQUE = iif(OE = 2 or RD = 3, coalesce(CHEQUE, ''), CHEQUE)
+ where RETENCAO = 'N' and (RD in (1, 3) or (RD = 2 and OE = 2 and NEMP_RP is null)))"),
+                  {}, &t);
 }
 
 QString chequeDoMovimento(std::int64_t codigo)

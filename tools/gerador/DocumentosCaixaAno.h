@@ -10,6 +10,11 @@
 #include <QString>
 #include <cstdint>
 
+namespace tavrin::db {
+class Database;
+class Transaction;
+} // namespace tavrin::db
+
 namespace tavrin::gerador {
 
 // The taxpayer or paying body of a receipt of `receita` numbered `codigo`:
@@ -29,5 +34,13 @@ QString credorDoRecolhimento(const ModeloAno& m, int conta, const QString& depos
 
 // The cheque number (six digits) of a payment numbered `codigo`.
 QString chequeDoMovimento(std::int64_t codigo);
+
+// The texts the treasury windows write empty ('') where the generator left
+// none: the debit document and complement of every row of theirs (budget and
+// extra-budget receipts, extra-budget expenses, transfers, and the reversals
+// that copy them), a receipt's and a transfer's document and the cheque of
+// the extra-budget rows and transfers. The payment windows' rows and their
+// withholdings keep theirs null, as those windows write them.
+void escreverTextosDaTesouraria(db::Database& banco, db::Transaction& t);
 
 } // namespace tavrin::gerador

@@ -9,7 +9,7 @@
 
 namespace tavrin::gerador {
 
-QString subelementoDoEmpenho(const QString& ndesp, const QString& funcao, int nemp)
+QString subelementoDoEmpenho(const QString& ndesp, const QString& funcao, int nemp, bool regimeProprio)
 {
     struct Peso {
         const char* sub;
@@ -39,12 +39,28 @@ QString subelementoDoEmpenho(const QString& ndesp, const QString& funcao, int ne
         return sortear(k36);
     if (elemento == u"39")
         return sortear(k39);
+    if (elemento == u"13")
+        return regimeProprio ? QStringLiteral("008") : QStringLiteral("002");
     return QStringLiteral("001");
 }
 
-QString subelementoStnDoEmpenho(db::Database& banco, const QString& ndesp, std::map<QString, QString>* cache)
+QString subelementoStnDoEmpenho(db::Database& banco, const QString& ndesp, std::map<QString, QString>* cache,
+                                const QString& subelemento)
 {
     const QString natureza = ndesp.left(6);
+    static const QStringList porSubelemento{"13", "30", "36", "39"};
+    if (subelemento.size() == 3 && porSubelemento.contains(natureza.mid(4, 2))) {
+        const QString chave = natureza + u'.' + subelemento;
+        if (cache)
+            if (auto i = cache->find(chave); i != cache->end())
+                return i->second;
+        const QString mesmo = subelemento.right(2);
+        const QString stn =
+            subelementosStn(banco, natureza).contains(mesmo) ? mesmo : subelementoStnDoEmpenho(banco, ndesp, cache);
+        if (cache)
+            (*cache)[chave] = stn;
+        return stn;
+    }
     if (cache)
         if (auto i = cache->find(natureza); i != cache->end())
             return i->second;
@@ -67,6 +83,21 @@ QString subelementoStnDoEmpenho(db::Database& banco, const QString& ndesp, std::
     if (cache)
         (*cache)[natureza] = stn;
     return stn;
+}
+
+const Credor& fornecedorDeMateriais(const ModeloAno& m)
+{
+    const auto firma = [&m](std::size_t i) {
+        return int(i) != m.credorEntidade && m.credores[i].pj && m.credores[i].doc != m.cnpjEntidade;
+    };
+    for (std::size_t i = 0; i < m.credores.size(); ++i)
+        if (firma(i) && (m.credores[i].nome.startsWith(QStringLiteral("COMERCIO DE MATERIAIS")) ||
+                         m.credores[i].nome.startsWith(QStringLiteral("PAPELARIA"))))
+            return m.credores[i];
+    for (std::size_t i = 0; i < m.credores.size(); ++i)
+        if (firma(i))
+            return m.credores[i];
+    return m.credores.front();
 }
 
 bool naturezaDePessoal(const QString& ndesp)

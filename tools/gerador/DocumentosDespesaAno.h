@@ -3,6 +3,7 @@
 // them: the sub-elements, the creditor of a payroll, the fiscal document or
 // payroll group of a liquidation, and the appropriation's free balance.
 #include "GeradorAno.h"
+#include "ModeloAno.h"
 
 #include "core/Currency.h"
 #include "db/Database.h"
@@ -20,7 +21,16 @@ namespace tavrin::gerador {
 // communication, cleaning, upkeep of equipment and the others. Drawn from
 // the commitment's number, so that it leaves the year's draw as it was; "001"
 // for the other elements. Never the works' sub-elements (36.030, 39.044).
-QString subelementoDoEmpenho(const QString& ndesp, const QString& funcao, int nemp);
+// The firm the generated restos of purchases are owed to: the year's first
+// seller of materials or stationer (else its first firm), never the
+// entity's own payroll.
+const Credor& fornecedorDeMateriais(const ModeloAno& m);
+
+// The employer's contributions (element 13) are booked by the regime they
+// are owed to: the city's own pension fund ("008", RPPS of the active staff)
+// or the general one ("002", INSS); the national sub-element is the same two
+// digits.
+QString subelementoDoEmpenho(const QString& ndesp, const QString& funcao, int nemp, bool regimeProprio = false);
 
 // The SUBELEMENTO of a commitment of the nature :ndesp copied in SQL from a
 // row of TBEMPENHO: the row's own when of the same element, else "001",
@@ -34,7 +44,12 @@ inline const QString kSqlSubelementoDoElemento =
 // list (01 or 99 where the list has them, else its first by description; of
 // element 91 one that asks for no consolidated debt when the list has one),
 // "00" when the year lists none for the nature. `cache` keeps the answers of one run by nature.
-QString subelementoStnDoEmpenho(db::Database& banco, const QString& ndesp, std::map<QString, QString>* cache = nullptr);
+// Of the consumables, services and employer's contributions (elements 30,
+// 36, 39 and 13) the national sub-element of the same two digits as the
+// commitment's `subelemento`, where the nature lists it (fuel is 01, vehicle
+// upkeep 39, the INSS 02).
+QString subelementoStnDoEmpenho(db::Database& banco, const QString& ndesp, std::map<QString, QString>* cache = nullptr,
+                                const QString& subelemento = {});
 
 // The personnel natures, whose commitment the commitment window owes to
 // the session's own unit (creditor type 3).

@@ -293,7 +293,7 @@ void gravarEducacaoVaat(const ModeloAno& m, db::Database& banco, db::Transaction
     for (const Orgao& o : m.orgaos)
         if (o.codigo == k[0])
             grupo = o.grupo;
-    const Credor& credor = m.credores.front();
+    const Credor& credor = fornecedorDeMateriais(m);
     Insercao restos(
         banco, t, QStringLiteral("TBRESTOSAPG"),
         {"NEMP",     "ANO",        "ORGAO",         "FUNCAO",       "SUBFUNCAO",      "PROGRAMA",   "ACAO",
@@ -375,7 +375,8 @@ void gravarEducacaoVaat(const ModeloAno& m, db::Database& banco, db::Transaction
                        QStringLiteral("001"),
                        QDate(m.ano - 1 - n % 2, 12, 10),
                        credor.doc,
-                       QStringLiteral("RESTO DA EDUCACAO %1").arg(nemp),
+                       historicoDoEmpenho(QStringLiteral("RESTO DA EDUCACAO %1 - MATERIAL DE CONSUMO").arg(nemp),
+                                          anoResto.toInt()),
                        credor.pj ? "2" : "1",
                        "2",
                        "1",

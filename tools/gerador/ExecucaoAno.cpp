@@ -334,8 +334,10 @@ void ExecucaoAno::planejar(int movimentos)
         // first of each, so that the year's draws stay as they were).
         const Dotacao& d = m_.dotacoes[std::size_t(p.dotacao)];
         const QString elemento = d.ndesp.mid(4, 2);
-        if ((elemento == u"21" || elemento == u"71") && !m_.dividas.empty())
+        if ((elemento == u"21" || elemento == u"71") && !m_.dividas.empty()) {
             p.divida = 0;
+            p.credor = m_.dividas.front().credor;
+        }
         // A work of the unit's own: the commitment form asks element 51 for one.
         if (elemento == u"51")
             for (std::size_t w = 0; w < m_.obras.size() && p.obra < 0; ++w)
@@ -447,14 +449,39 @@ void ExecucaoAno::planejarPatronal()
 void ExecucaoAno::licitarGrandesCompras()
 {
     // Each unit's large purchases of one creditor rest on a procurement of
-    // their own, won by that creditor, whose contract covers them all.
+    // their own, won by that creditor, whose contract covers them all: a
+    // purchase of 100.000,00 or more, and every purchase without procurement
+    // of a creditor the unit buys 100.000,00 or more from in the year. A
+    // purchase beyond what its procurement's contract still covers (the
+    // plans are in date order) counts as one without.
     const std::size_t antes = m_.licitacoes.size();
+    std::map<std::pair<int, int>, Currency> contratado;       // (procurement, creditor) -> committed
+    std::map<std::pair<QString, int>, Currency> semLicitacao; // (unit, creditor) -> bought without one
+    for (Plano& p : planos_) {
+        const Dotacao& d = m_.dotacoes[std::size_t(p.dotacao)];
+        if (!pedeLicitacao(d.ndesp, QString(), kLimiteSemLicitacao))
+            continue;
+        if (p.licitacao >= 0) {
+            const Licitacao& l = m_.licitacoes[std::size_t(p.licitacao)];
+            Currency& usado = contratado[{p.licitacao, p.credor}];
+            const Currency limite =
+                l.valorContrato + (l.participantes.front() == p.credor ? l.valorAditivo : Currency());
+            if (usado + p.valor <= limite) {
+                usado += p.valor;
+                continue;
+            }
+            p.licitacao = -1;
+        }
+        semLicitacao[{m_.orgaos[std::size_t(d.orgao)].ug, p.credor}] += p.valor;
+    }
     std::map<std::tuple<QString, int, QString>, int> porCompra; // (unit, creditor, element) -> procurement
     for (Plano& p : planos_) {
         const Dotacao& d = m_.dotacoes[std::size_t(p.dotacao)];
-        if (!pedeLicitacao(d.ndesp, QString(), p.valor))
+        if (p.licitacao >= 0 || !pedeLicitacao(d.ndesp, QString(), kLimiteSemLicitacao))
             continue;
         const Orgao& o = m_.orgaos[std::size_t(d.orgao)];
+        if (!pedeLicitacao(d.ndesp, QString(), p.valor) && semLicitacao[{o.ug, p.credor}] < kLimiteSemLicitacao)
+            continue;
         const QString elemento = d.ndesp.mid(4, 2);
         const auto [i, nova] = porCompra.try_emplace({o.ug, p.credor, elemento}, int(m_.licitacoes.size()));
         if (nova) {
@@ -499,8 +526,11 @@ void ExecucaoAno::ligarCadastros(Plano& p, const Dotacao& d, bool licitada)
     }
     if (elemento == u"52" && !m_.bens.empty())
         p.bem = um(m_.bens.size());
-    if ((elemento == u"21" || elemento == u"71") && !m_.dividas.empty())
+    // The debt's interest and principal are owed to its creditor.
+    if ((elemento == u"21" || elemento == u"71") && !m_.dividas.empty()) {
         p.divida = um(m_.dividas.size());
+        p.credor = m_.dividas[std::size_t(p.divida)].credor;
+    }
     if (d.fonte == u"190" && !m_.convenios.empty()) {
         p.convenio = um(m_.convenios.size());
         // The commitment window refuses an agreement celebrated after the

@@ -144,8 +144,14 @@ private:
     void rodarDia(const QDate& dia);
     void aplicar(const Evento& e);
 
-    // The creditor a commitment names: the entity is the órgão's own unit.
-    const Credor& credorDoEmpenho(int credor, const Orgao& o) const;
+    // The creditor a commitment names: the entity is the órgão's own unit,
+    // but for the employer's contributions, owed to the regime of its staff.
+    const Credor& credorDoEmpenho(int credor, const Dotacao& d) const;
+    // The employer's contributions of an appropriation go to the city's own
+    // pension fund, where the year has one, but for the chamber's and the
+    // bound resources' staff (elected and hired), who are of the general
+    // regime (the INSS).
+    bool regimeProprio(const Dotacao& d) const;
     void empenhar(const Plano& p);
     void liquidar(Empenho& e, Currency valor);
     void estornarLiquidacao(Empenho& e, int liquidacao, Currency valor);

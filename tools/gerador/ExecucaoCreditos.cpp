@@ -161,11 +161,12 @@ void ExecucaoAno::gravarResto(const Resto& r, const QDate& data, Currency valor,
     const Orgao& o = m_.orgaos[std::size_t(d.orgao)];
     const Natureza& n = m_.naturezas[std::size_t(d.natureza)];
     const QDate registro(m_.ano, 1, 4);
-    const Credor& c = m_.credores[std::size_t(r.credor)];
+    const Credor& c = m_.credor(r.credor);
     restosPorBanco_[m_.banco(r.grupo, d.fonte)] += r.processado + r.naoProcessado;
     // The debt's service names its consolidated debt, as the register asks:
     // the creditor's own, else the bank loan.
-    const QString stn = subelementoStnDoEmpenho(banco_, d.ndesp, &subelementosStn_);
+    const QString subelemento = subelementoDoEmpenho(d.ndesp, d.funcao, r.nemp);
+    const QString stn = subelementoStnDoEmpenho(banco_, d.ndesp, &subelementosStn_, subelemento);
     db::Value divida;
     if (exigeDividaConsolidada(d.ndesp, stn) && !m_.dividas.empty()) {
         divida = m_.dividas.back().id;
@@ -173,40 +174,41 @@ void ExecucaoAno::gravarResto(const Resto& r, const QDate& data, Currency valor,
             if (dv.credor == r.credor)
                 divida = dv.id;
     }
-    restosApg_->gravar({r.nemp,
-                        QString::number(m_.ano - 1),
-                        o.codigo,
-                        d.funcao,
-                        d.subfuncao,
-                        d.programa,
-                        d.acao,
-                        d.ndesp,
-                        d.fonte,
-                        subelementoDoEmpenho(d.ndesp, d.funcao, r.nemp),
-                        data,
-                        c.doc,
-                        QStringLiteral("EMPENHO DO EXERCICIO ANTERIOR - %1").arg(n.descr),
-                        c.pj ? "2" : "1",
-                        "7",
-                        "1",
-                        mmaa(registro),
-                        registro,
-                        valor,
-                        valor,
-                        pago,
-                        pago,
-                        liquidado,
-                        liquidado,
-                        Currency(),
-                        Currency(),
-                        r.processado,
-                        r.naoProcessado,
-                        m_.operador,
-                        detalheDaFonte(d.fonte, m_.ano, o.poder),
-                        "N",
-                        QStringLiteral("0000"),
-                        stn,
-                        divida});
+    restosApg_->gravar(
+        {r.nemp,
+         QString::number(m_.ano - 1),
+         o.codigo,
+         d.funcao,
+         d.subfuncao,
+         d.programa,
+         d.acao,
+         d.ndesp,
+         d.fonte,
+         subelemento,
+         data,
+         c.doc,
+         historicoDoEmpenho(QStringLiteral("EMPENHO DO EXERCICIO ANTERIOR - %1").arg(n.descr), m_.ano - 1),
+         c.pj ? "2" : "1",
+         "7",
+         "1",
+         mmaa(registro),
+         registro,
+         valor,
+         valor,
+         pago,
+         pago,
+         liquidado,
+         liquidado,
+         Currency(),
+         Currency(),
+         r.processado,
+         r.naoProcessado,
+         m_.operador,
+         detalheDaFonte(d.fonte, m_.ano, o.poder),
+         "N",
+         QStringLiteral("0000"),
+         stn,
+         divida});
 }
 
 void ExecucaoAno::abrirRestos(int quantos)
@@ -274,7 +276,7 @@ void ExecucaoAno::gravarLiquidacaoResto(Resto& r, Currency v, Sorteio& s)
 {
     const int numero = int(s.inteiro(1, 99999));
     const Dotacao& d = m_.dotacoes[std::size_t(r.dotacao)];
-    const Credor& c = m_.credores[std::size_t(r.credor)];
+    const Credor& c = m_.credor(r.credor);
     const DocumentoFiscal doc =
         documentoFiscal(d.ndesp, subelementoDoEmpenho(d.ndesp, d.funcao, r.nemp), c.doc, c.pj, hoje_, numero);
     const bool nota = !doc.numero.isEmpty();
@@ -313,7 +315,7 @@ void ExecucaoAno::pagarResto(Resto& r, Currency valor, bool processado, Sorteio&
     c.anoRp = QString::number(m_.ano - 1);
     c.parcela = ++r.parcelas;
     c.data = hoje_;
-    c.fornecedor = m_.credores[std::size_t(r.credor)].doc;
+    c.fornecedor = m_.credor(r.credor).doc;
     // Last year's restos are paid from last year's cash of their fonte, as
     // their own lines are booked (exercise digit 2).
     c.tpPago = d.fonte;
@@ -338,7 +340,7 @@ void ExecucaoAno::pagarResto(Resto& r, Currency valor, bool processado, Sorteio&
             return Currency::fromCents((v.cents() * centesimos + 5000) / 10000);
         };
         retidas.push_back({m_.contaISS, m_.receitaISS, QStringLiteral("ISS RETIDO"), aliquota(500)});
-        if (m_.credores[std::size_t(r.credor)].pj)
+        if (m_.credor(r.credor).pj)
             retidas.push_back({m_.contaIRRF, m_.receitaIRRF, QStringLiteral("IRRF RETIDO"), aliquota(150)});
     }
     for (const Retida& x : retidas)

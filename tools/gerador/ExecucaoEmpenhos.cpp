@@ -57,10 +57,20 @@ Currency tetoInss(int ano)
 
 // --- Commitments and their road ---------------------------------------------
 
-const Credor& ExecucaoAno::credorDoEmpenho(int credor, const Orgao& o) const
+bool ExecucaoAno::regimeProprio(const Dotacao& d) const
 {
+    return m_.credorDaUg.count(kUgPrevidencia) > 0 && m_.orgaos[std::size_t(d.orgao)].poder != u"1" &&
+           !fonteVinculada(d.fonte);
+}
+
+const Credor& ExecucaoAno::credorDoEmpenho(int credor, const Dotacao& d) const
+{
+    if (credor != m_.credorEntidade)
+        return m_.credor(credor);
+    if (d.ndesp.startsWith(kElementoPatronal))
+        return regimeProprio(d) ? m_.credorDaUg.at(kUgPrevidencia) : m_.pagadores.inss;
     // The entity as creditor is the órgão's own managing unit.
-    return credor == m_.credorEntidade ? m_.credorDaUg.at(o.ug) : m_.credores[std::size_t(credor)];
+    return m_.credorDaUg.at(m_.orgaos[std::size_t(d.orgao)].ug);
 }
 
 void ExecucaoAno::empenhar(const Plano& p)
@@ -93,7 +103,7 @@ void ExecucaoAno::empenhar(const Plano& p)
     e.valor = valor;
     e.estornarLiq = p.estornarLiq;
     e.estornarPag = p.estornarPag;
-    const Credor& c = credorDoEmpenho(p.credor, o);
+    const Credor& c = credorDoEmpenho(p.credor, d);
     // The commitments of a procurement to one participant stay within its
     // contract and amendment; beyond them the operator commits without it.
     int licitacao = p.licitacao;
@@ -106,45 +116,27 @@ void ExecucaoAno::empenhar(const Plano& p)
         else
             usado += valor;
     }
-    empenho_->gravar({e.nemp,
-                      p.data,
-                      c.doc,
-                      o.codigo,
-                      d.funcao,
-                      d.subfuncao,
-                      d.programa,
-                      d.acao,
-                      d.ndesp,
-                      d.fonte,
-                      subelementoDoEmpenho(d.ndesp, d.funcao, e.nemp),
-                      naturezaDePessoal(d.ndesp) ? 3
-                      : c.pj                     ? 2
-                                                 : 1,
-                      kTipoServicoGerado,
-                      QString(QChar::fromLatin1(p.tipo)),
-                      QString(QChar::fromLatin1(p.meta)),
-                      valor,
-                      livre,
-                      licitacao >= 0 ? db::Value(m_.licitacoes[std::size_t(licitacao)].tipoLici)
-                      : n.folha      ? db::Value()
-                                     : db::Value("09"),
-                      p.obra >= 0 ? "S" : "N",
-                      p.bem >= 0 ? "S" : "N",
-                      historicoDoEmpenho(QStringLiteral("EMPENHO REFERENTE A %1 - %2").arg(n.descr, c.nome), m_.ano),
-                      mmaa(p.data),
-                      p.data,
-                      QString::number(m_.ano),
-                      m_.operador,
-                      QStringLiteral("GERADOR"),
-                      detalheDaFonte(d.fonte, m_.ano, o.poder),
-                      pedeCompetenciaReferencia(d.ndesp) ? db::Value(mmaa(p.data)) : db::Value(),
-                      licitacao >= 0 ? db::Value(m_.licitacoes[std::size_t(licitacao)].numero) : db::Value(),
-                      licitacao >= 0 ? db::Value(m_.licitacoes[std::size_t(licitacao)].ug) : db::Value(),
-                      p.obra >= 0 ? db::Value(m_.obras[std::size_t(p.obra)].numero) : db::Value(),
-                      p.bem >= 0 ? db::Value(m_.bens[std::size_t(p.bem)].codigo) : db::Value(),
-                      p.convenio >= 0 ? db::Value(m_.convenios[std::size_t(p.convenio)].numero) : db::Value(),
-                      p.divida >= 0 ? db::Value(m_.dividas[std::size_t(p.divida)].id) : db::Value(),
-                      subelementoStnDoEmpenho(banco_, d.ndesp, &subelementosStn_)});
+    const QString subelemento = subelementoDoEmpenho(d.ndesp, d.funcao, e.nemp, regimeProprio(d));
+    empenho_->gravar(
+        {e.nemp, p.data, c.doc, o.codigo, d.funcao, d.subfuncao, d.programa, d.acao, d.ndesp, d.fonte, subelemento,
+         naturezaDePessoal(d.ndesp) ? 3
+         : c.pj                     ? 2
+                                    : 1,
+         kTipoServicoGerado, QString(QChar::fromLatin1(p.tipo)), QString(QChar::fromLatin1(p.meta)), valor, livre,
+         // Without a procurement ("09 - SEM LICITAÇÃO") the window clears the modality.
+         licitacao >= 0 ? db::Value(m_.licitacoes[std::size_t(licitacao)].tipoLici) : db::Value(),
+         p.obra >= 0 ? "S" : "N", p.bem >= 0 ? "S" : "N",
+         historicoDoEmpenho(QStringLiteral("EMPENHO REFERENTE A %1 - %2").arg(n.descr, c.nome), m_.ano), mmaa(p.data),
+         p.data, QString::number(m_.ano), m_.operador, QStringLiteral("GERADOR"),
+         detalheDaFonte(d.fonte, m_.ano, o.poder),
+         pedeCompetenciaReferencia(d.ndesp) ? db::Value(mmaa(p.data)) : db::Value(),
+         licitacao >= 0 ? db::Value(m_.licitacoes[std::size_t(licitacao)].numero) : db::Value(),
+         licitacao >= 0 ? db::Value(m_.licitacoes[std::size_t(licitacao)].ug) : db::Value(),
+         p.obra >= 0 ? db::Value(m_.obras[std::size_t(p.obra)].numero) : db::Value(),
+         p.bem >= 0 ? db::Value(m_.bens[std::size_t(p.bem)].codigo) : db::Value(),
+         p.convenio >= 0 ? db::Value(m_.convenios[std::size_t(p.convenio)].numero) : db::Value(),
+         p.divida >= 0 ? db::Value(m_.dividas[std::size_t(p.divida)].id) : db::Value(),
+         subelementoStnDoEmpenho(banco_, d.ndesp, &subelementosStn_, subelemento)});
     d.empenhado += valor;
     const int indice = int(empenhos_.size());
     empenhos_.push_back(e);
@@ -197,8 +189,8 @@ void ExecucaoAno::liquidar(Empenho& e, Currency valor)
     l.empenho = int(&e - empenhos_.data());
     l.valor = v;
     const Orgao& o = m_.orgaos[std::size_t(d.orgao)];
-    const Credor& c = credorDoEmpenho(e.credor, o);
-    const QString subelemento = subelementoDoEmpenho(d.ndesp, d.funcao, e.nemp);
+    const Credor& c = credorDoEmpenho(e.credor, d);
+    const QString subelemento = subelementoDoEmpenho(d.ndesp, d.funcao, e.nemp, regimeProprio(d));
     // The document the liquidation window asks for: a payroll group, or an
     // invoice (a payroll's other elements name only its kind).
     DocumentoFiscal doc;
@@ -260,7 +252,7 @@ void ExecucaoAno::pagar(Empenho& e, Currency bruto, int liquidacao)
     const Dotacao& d = m_.dotacoes[std::size_t(e.dotacao)];
     const Orgao& o = m_.orgaos[std::size_t(d.orgao)];
     const Natureza& n = m_.naturezas[std::size_t(d.natureza)];
-    const Credor& c = credorDoEmpenho(e.credor, o);
+    const Credor& c = credorDoEmpenho(e.credor, d);
     const Liquidacao& l = liquidacoes_[std::size_t(liquidacao)];
 
     struct Retida {
@@ -394,8 +386,12 @@ void ExecucaoAno::pagar(Empenho& e, Currency bruto, int liquidacao)
     if (e.estornarPag) {
         chequeDoPagamento_[p.id] = p.cheque;
         e.estornarPag = false;
-        agendar(hoje_.addDays(s_.inteiro(1, 5)),
-                {Tipo::EstornarPagamento, int(&e - empenhos_.data()), g, p.id, parcela, liquidacao});
+        // The cheque comes back within a few days, before the month's last
+        // one, when the treasury closes the month's bank statement.
+        QDate devolucao = hoje_.addDays(s_.inteiro(1, 5));
+        if (devolucao.addDays(1).month() != devolucao.month() && devolucao.addDays(-1) >= hoje_)
+            devolucao = devolucao.addDays(-1);
+        agendar(devolucao, {Tipo::EstornarPagamento, int(&e - empenhos_.data()), g, p.id, parcela, liquidacao});
     }
 }
 
@@ -419,7 +415,7 @@ void ExecucaoAno::estornarPagamento(Empenho& e, int id, int parcela, Currency br
     p.vlEmp = g;
     p.valor = g;
     p.data = hoje_;
-    p.fornecedor = credorDoEmpenho(e.credor, m_.orgaos[std::size_t(m_.dotacoes[std::size_t(e.dotacao)].orgao)]).doc;
+    p.fornecedor = credorDoEmpenho(e.credor, m_.dotacoes[std::size_t(e.dotacao)]).doc;
     p.tpPago = d.fonte;
     p.doc = QStringLiteral("NE: %1-%2").arg(CompletarZeros(e.nemp, 7), CompletarZeros(parcela, 2));
     p.historico = historico(QStringLiteral("ESTORNO DO PAGAMENTO DO EMPENHO %1 PARCELA %2 - CHEQUE DEVOLVIDO")
@@ -431,7 +427,8 @@ void ExecucaoAno::estornarPagamento(Empenho& e, int id, int parcela, Currency br
         chequeDoPagamento_.erase(cheque);
     }
     p.vibInss = p.vibIrrf = p.vibRpps = baseSefip(d.ndesp);
-    // The reversal's save copies the liquidation's invoice, as the payment's does.
+    // The payment window's save of a reversal takes the invoice of the
+    // commitment's liquidation, the reversed payment's.
     if (const Liquidacao& l = liquidacoes_[std::size_t(liquidacao)]; !l.numeroNf.isEmpty()) {
         p.numeroNf = l.numeroNf;
         p.dataNf = l.dataNf;
@@ -491,9 +488,15 @@ void ExecucaoAno::anular(Empenho& e, Currency valor)
     if (proximo == 0)
         proximo = e.grupo * 1000000 + 1;
     Dotacao& d = m_.dotacoes[std::size_t(e.dotacao)];
+    // The reason given matches its kind ("Tipo do Motivo"): mostly a balance
+    // not used ("9 - Outros Motivos"), now and then a want of cash ("1 -
+    // Insuficiência Financeira"), chosen by the number so the draws stay.
+    const bool insuficiencia = e.nemp % 7 == 0;
     estornoEmp_->gravar({proximo++, e.nemp, m_.orgaos[std::size_t(d.orgao)].codigo, QString::number(m_.ano), hoje_, v,
-                         QStringLiteral("ANULACAO DE SALDO NAO UTILIZADO DO EMPENHO"), "N", mmaa(hoje_), hoje_,
-                         m_.operador, QStringLiteral("GERADOR"), 1});
+                         insuficiencia ? QStringLiteral("ANULACAO POR INSUFICIENCIA FINANCEIRA PARA O PAGAMENTO DO "
+                                                        "SALDO DO EMPENHO")
+                                       : QStringLiteral("ANULACAO DE SALDO NAO UTILIZADO DO EMPENHO"),
+                         "N", mmaa(hoje_), hoje_, m_.operador, QStringLiteral("GERADOR"), insuficiencia ? 1 : 9});
     e.anulado += v;
     d.empenhado -= v;
     anulacoesPorDotacao_[e.dotacao].emplace_back(hoje_, v);

@@ -2,6 +2,7 @@
 
 #include "CadastrosAno.h"
 #include "DespesasFiscaisAno.h"
+#include "DocumentosCaixaAno.h"
 #include "EducacaoFiscalAno.h"
 #include "EducacaoVaatAno.h"
 #include "ExecucaoAno.h"
@@ -92,6 +93,7 @@ ResumoGeracao gerarAno(db::Database& banco, const ParametrosGeracao& p, const Pr
         gravarLdo(m, banco, t, p.semente, r);
         fixarValorLeiOrcamentaria(banco, t, m.ano);
         gravarMovimentoAnterior(m, banco, t, p.semente, r);
+        escreverTextosDaTesouraria(banco, t);
         // What the decrees' supplementation by the surplus is held to.
         registrarSuperavitAnterior(banco, t);
         // The fiscal additions number their cash rows after the highest ID.

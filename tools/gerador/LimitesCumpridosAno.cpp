@@ -51,7 +51,8 @@ update DESPESA set VL_ANO_01 = VL_ANO_01 + :valor, VL_ANO_02 = VL_ANO_02 + :valo
        VL_ANO_04 = VL_ANO_04 + :valor, LEIATUAL = LEIATUAL + :valor
  where CONTROLE = :controle)");
 // The commitment, as the órgão's first one but for its appropriation, its
-// creditor (and the creditor's kind), kind, amount and dates.
+// creditor (and the creditor's kind), kind, amount and dates (of the same
+// element, that one's sub-element and national sub-element).
 const QString kSqlEmpenho = QStringLiteral(R"(
 insert into TBEMPENHO (NEMP, DATA, FORNECEDOR, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, SUBELEMENTO,
                        TPCREDOR, TPSERVICO, TPEMPENHO, TPMETA, VALOR, VL_SDFICHA, OBRA, BENS, NUMEROOBRA, NUMEROBENS,
@@ -66,7 +67,9 @@ select cast(:nemp as integer), cast(:data as date), cast(:fornecedor as varchar(
        TPSERVICO, cast(:tipo as varchar(1)), '2', cast(:valor as numeric(15,2)), cast(:saldo as numeric(15,2)), %1,
        cast(:historico as varchar(255)),
        cast(:mmaa as varchar(6)), cast(:data as date), ANOLOA, OPERADOR, cast(:detalhe as varchar(4)), 'GERADOR',
-       cast(:stn as varchar(2)), cast(:folha as varchar(6))
+       iif(substring(NDESP from 5 for 2) = substring(cast(:ndesp as char(10)) from 5 for 2), SUBELEMENTO_STN,
+           cast(:stn as varchar(2))),
+       cast(:folha as varchar(6))
   from TBEMPENHO
  where NEMP = (select min(NEMP) from TBEMPENHO where ORGAO = :orgao))")
                                 .arg(kSqlObraEBemDoElemento, kSqlSubelementoDoElemento);

@@ -77,6 +77,8 @@ inline int fundebQueSeCarrega(int ano)
 // The elements of the payroll (salaries) and of the employer's contributions on it.
 inline const QString kElementoVencimentos = QStringLiteral("319011");
 inline const QString kElementoPatronal = QStringLiteral("319013");
+// The managing unit of the city's own pension fund (the institute).
+inline const QString kUgPrevidencia = QStringLiteral("401001");
 
 struct Dotacao {
     int orgao = 0; // index in ModeloAno::orgaos
@@ -162,6 +164,14 @@ struct ModeloAno {
         Credor uniao, estado, banco, inss;
     };
     Pagadores pagadores;
+    // The paying bodies that are creditors of a commitment, by indices below
+    // zero: the INSS (its instalment term, the general regime's employer
+    // contributions) and the bank (its loan).
+    static constexpr int kCredorInss = -2, kCredorBanco = -3;
+    const Credor& credor(int i) const
+    {
+        return i == kCredorInss ? pagadores.inss : i == kCredorBanco ? pagadores.banco : credores[std::size_t(i)];
+    }
     // Each managing unit as the creditor of its own payroll (the commitment
     // window makes the session's unit the creditor of a personnel nature);
     // the first unit's is credores[credorEntidade].

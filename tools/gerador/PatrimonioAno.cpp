@@ -19,14 +19,20 @@ namespace {
 // Modalities a city uses most: concorrência, tomada de preços, convite,
 // pregão eletrônico and presencial.
 const char* const kModalidades[] = {"01", "02", "03", "10", "11"};
-const char* const kObjetos[] = {"AQUISICAO DE MATERIAL DE EXPEDIENTE",
-                                "AQUISICAO DE MEDICAMENTOS",
-                                "CONTRATACAO DE SERVICOS DE LIMPEZA",
-                                "AQUISICAO DE COMBUSTIVEIS",
-                                "LOCACAO DE VEICULOS",
-                                "AQUISICAO DE GENEROS ALIMENTICIOS",
-                                "CONTRATACAO DE SERVICOS DE ENGENHARIA",
-                                "AQUISICAO DE EQUIPAMENTOS DE INFORMATICA"};
+// The objects of the procurements, each with the trades of the firms that
+// bid for it (the start of their names).
+struct ObjetoLicitacao {
+    const char* descricao;
+    const char* ramos[2];
+};
+const ObjetoLicitacao kObjetos[] = {{"AQUISICAO DE MATERIAL DE EXPEDIENTE", {"PAPELARIA", "COMERCIO DE MATERIAIS"}},
+                                    {"AQUISICAO DE MEDICAMENTOS", {"DISTRIBUIDORA DE MEDICAMENTOS", nullptr}},
+                                    {"CONTRATACAO DE SERVICOS DE LIMPEZA", {"SERVICOS DE LIMPEZA", nullptr}},
+                                    {"AQUISICAO DE COMBUSTIVEIS", {"COMBUSTIVEIS", nullptr}},
+                                    {"LOCACAO DE VEICULOS", {"TRANSPORTES", nullptr}},
+                                    {"AQUISICAO DE GENEROS ALIMENTICIOS", {"ALIMENTOS", nullptr}},
+                                    {"CONTRATACAO DE SERVICOS DE ENGENHARIA", {"ENGENHARIA", "CONSTRUTORA"}},
+                                    {"AQUISICAO DE EQUIPAMENTOS DE INFORMATICA", {"INFORMATICA", nullptr}}};
 const char* const kObras[] = {"PAVIMENTACAO EM PARALELEPIPEDO",
                               "CONSTRUCAO DE ESCOLA",
                               "REFORMA DE UNIDADE DE SAUDE",
@@ -83,6 +89,7 @@ void montarPatrimonio(ModeloAno& m, Sorteio& s, const ParametrosGeracao& p)
         ugs.insert(o.ug);
 
     // Procurements, spread over the managing units, ratified the year before.
+    std::map<const char*, std::vector<int>> porRamo; // object -> the firms of its trades
     const int licitacoes = std::max(int(ugs.size()), p.movimentos / 1500);
     std::vector<QString> listaUgs(ugs.begin(), ugs.end());
     for (int k = 0; k < licitacoes; ++k) {
@@ -90,11 +97,29 @@ void montarPatrimonio(ModeloAno& m, Sorteio& s, const ParametrosGeracao& p)
         l.numero = CompletarZeros(k + 1, 5) + ano;
         l.tipoLici = QString::fromLatin1(kModalidades[k % 5]);
         l.ug = listaUgs[std::size_t(k) % listaUgs.size()];
-        l.descricao = QString::fromLatin1(kObjetos[std::size_t(k) % std::size(kObjetos)]);
         l.homologacao = QDate(m.ano - 1, 12, int(s.inteiro(1, 20)));
-        const int participantes = k == 0 ? 2 : int(s.inteiro(2, 3));
+        int participantes = k == 0 ? 2 : int(s.inteiro(2, 3));
+        // The object in turn, or the next one with two firms of its trade to
+        // bid for it (any firms when no object has them).
+        const std::vector<int>* concorrentes = &pj;
+        l.descricao = QString::fromLatin1(kObjetos[std::size_t(k) % std::size(kObjetos)].descricao);
+        for (std::size_t j = 0; j < std::size(kObjetos); ++j) {
+            const ObjetoLicitacao& o = kObjetos[(std::size_t(k) + j) % std::size(kObjetos)];
+            std::vector<int>& doRamo = porRamo[o.descricao];
+            if (doRamo.empty())
+                for (int c : pj)
+                    for (const char* ramo : o.ramos)
+                        if (ramo && m.credores[std::size_t(c)].nome.startsWith(QLatin1String(ramo)))
+                            doRamo.push_back(c);
+            if (doRamo.size() >= 2) {
+                l.descricao = QString::fromLatin1(o.descricao);
+                concorrentes = &doRamo;
+                participantes = std::min(participantes, int(doRamo.size()));
+                break;
+            }
+        }
         while (int(l.participantes.size()) < participantes) {
-            const int c = s.escolher(pj);
+            const int c = s.escolher(*concorrentes);
             if (std::find(l.participantes.begin(), l.participantes.end(), c) == l.participantes.end())
                 l.participantes.push_back(c);
         }
@@ -154,7 +179,10 @@ void montarPatrimonio(ModeloAno& m, Sorteio& s, const ParametrosGeracao& p)
         Divida v;
         v.id = ++id;
         v.tipo = d.tipo;
-        v.credor = s.escolher(pj);
+        // Owed to the INSS and to the bank that lent (the draw still made, so
+        // that the year's other draws stay as they were).
+        s.escolher(pj);
+        v.credor = d.tipo == 1 ? ModeloAno::kCredorInss : ModeloAno::kCredorBanco;
         v.numero = QStringLiteral("%1/%2").arg(CompletarZeros(id, 3)).arg(m.ano - 2);
         v.ug = ugPrefeitura;
         v.origem = QString::fromLatin1(d.origem);
@@ -174,7 +202,7 @@ void gravarLicitacoes(const ModeloAno& m, std::size_t primeira, db::Database& ba
                        {"NUMERO", "TIPOLICI", "UND_GESTORA", "DESCRICAO", "DTHOMOLOG", "QTPROPOSTAS", "OBJETOLICI",
                         "VALOR", "MMAA", "DATACAD", "OPERADOR"});
     Insercao participante(banco, t, QStringLiteral("TBLICIFORNEC"),
-                          {"NUMERO", "TIPOLICI", "UND_GESTORA", "VALOR", "DATA", "FORNECEDOR"});
+                          {"NUMERO", "TIPOLICI", "UND_GESTORA", "VALOR", "DATA", "FORNECEDOR", "VALOR_ANO_ANTERIOR"});
     Insercao contrato(
         banco, t, QStringLiteral("TBCONTRATO"),
         {"NUMERO", "LICITACAO", "TIPOLICI", "UND_GESTORA", "FORNECEDOR", "DATA", "VALOR", "OPERADOR", "DATACAD"});
@@ -199,7 +227,8 @@ void gravarLicitacoes(const ModeloAno& m, std::size_t primeira, db::Database& ba
             const QString numero = CompletarZeros(++numeroContrato, 8) + QString::number(m.ano - 1);
             // A participant's amount is the sum of its contracts; the
             // amendment stands beside it.
-            participante.gravar({l.numero, l.tipoLici, l.ug, l.valorContrato, vigencia, fornecedor});
+            // The contract's dialog writes its "valor do ano anterior", 0,00 when none is typed.
+            participante.gravar({l.numero, l.tipoLici, l.ug, l.valorContrato, vigencia, fornecedor, Currency()});
             contrato.gravar(
                 {numero, l.numero, l.tipoLici, l.ug, fornecedor, vigencia, l.valorContrato, m.operador, cadastro});
             if (p == 0 && l.valorAditivo > Currency())
@@ -261,7 +290,7 @@ void gravarPatrimonio(const ModeloAno& m, db::Database& banco, db::Transaction& 
         const Currency ente = d.tipo == 1 ? Currency::fromCents(d.principal.cents() * 6 / 10) : d.principal;
         divida.gravar({d.id, d.ug, d.numero, QDate(m.ano - 2, 3, 15), QString::number(m.ano - 2), d.origem, d.pcasp,
                        d.principal, ente, d.principal - ente, Currency(), Currency(), Currency::fromUnits(5),
-                       m.credores[std::size_t(d.credor)].doc, 120, 10, d.origem, d.tipo});
+                       m.credor(d.credor).doc, 120, 10, d.origem, d.tipo});
         // A month of interest on the principal at half a percent.
         for (int mes = 1; mes <= 12; ++mes) {
             const QDate dia(m.ano, mes, 1);
@@ -309,7 +338,7 @@ void registrarEmprestimosRecebidos(const ModeloAno& m, db::Database& banco, db::
     int idJuros =
         int(banco.value(QStringLiteral("select coalesce(max(ID), 0) from TBJUROS_DIVIDA"), {}, &t).asInteger());
     // The bank that lent the money, the creditor of the contracted loan.
-    const QString credor = m.credores[std::size_t(m.dividas.empty() ? 1 : m.dividas.back().credor)].doc;
+    const QString credor = m.dividas.empty() ? m.pagadores.banco.doc : m.credor(m.dividas.back().credor).doc;
     const QString origem = QStringLiteral("OPERACAO DE CREDITO CONTRATUAL INTERNA - EMPRESTIMO");
     for (const auto& [grupo, x] : porGrupo) {
         if (x.total <= Currency())

@@ -48,7 +48,16 @@ void gravarRestosFiscais(const ModeloAno& m, db::Database& banco, db::Transactio
     auto proximoId = [&] { return ++id; };
     std::int64_t codigoCaixa =
         banco.value(QStringLiteral("select coalesce(max(CODIGO), 0) from TBCAIXA"), {}, &t).asInteger();
-    const Credor& credor = m.credores[std::size_t(std::min<std::size_t>(1, m.credores.size() - 1))];
+    // A purchase is owed to a firm; an intra-budget service to another unit
+    // of the city: the chamber's to the prefeitura, the executive's to the
+    // pension fund (the prefeitura when there is none).
+    const Credor& fornecedor = fornecedorDeMateriais(m);
+    const auto credorIntra = [&m](const QString& orgao) -> const Credor& {
+        const QString ug =
+            orgao != kLegislativo && m.credorDaUg.count(kUgPrevidencia) ? kUgPrevidencia : m.ugDoGrupo(2);
+        const auto i = m.credorDaUg.find(ug);
+        return i != m.credorDaUg.end() ? i->second : m.credores.front();
+    };
 
     // The restos and their movements.
     Insercao restos(banco, t, QStringLiteral("TBRESTOSAPG"), {"NEMP",         "ANO",
@@ -101,38 +110,44 @@ void gravarRestosFiscais(const ModeloAno& m, db::Database& banco, db::Transactio
         QStringList k;
         for (int i = 0; i < 5; ++i)
             k << q.field(i).asString().trimmed();
+        const Credor& credor = f.ndesp == kIntra ? credorIntra(f.orgao) : fornecedor;
         const std::int64_t nemp = std::int64_t(f.grupo) * 1000000 + 990000 + n;
         const QString anoResto = QString::number(m.ano - f.anosAntes);
         const Currency p = Currency::fromCents(f.processado), np = Currency::fromCents(f.naoProcessado);
         const QDate registro(m.ano, 1, 4);
-        restos.gravar({nemp,
-                       anoResto,
-                       f.orgao,
-                       k[0],
-                       k[1],
-                       k[2],
-                       k[3],
-                       f.ndesp,
-                       k[4],
-                       QStringLiteral("001"),
-                       QDate(m.ano - f.anosAntes, 12, 10),
-                       credor.doc,
-                       QStringLiteral("RESTO DE EXERCICIO ANTERIOR %1").arg(nemp),
-                       credor.pj ? "2" : "1",
-                       "7",
-                       "1",
-                       competencia(registro),
-                       registro,
-                       p + np,
-                       p,
-                       Currency(),
-                       p,
-                       np,
-                       m.operador,
-                       QStringLiteral("0000"),
-                       "N",
-                       QStringLiteral("0000"),
-                       subelementoStnDoEmpenho(banco, f.ndesp)});
+        restos.gravar(
+            {nemp,
+             anoResto,
+             f.orgao,
+             k[0],
+             k[1],
+             k[2],
+             k[3],
+             f.ndesp,
+             k[4],
+             QStringLiteral("001"),
+             QDate(m.ano - f.anosAntes, 12, 10),
+             credor.doc,
+             historicoDoEmpenho(QStringLiteral("RESTO DE EXERCICIO ANTERIOR %1 - %2")
+                                    .arg(nemp)
+                                    .arg(f.ndesp == kConsumo ? QStringLiteral("MATERIAL DE CONSUMO")
+                                                             : QStringLiteral("SERVICOS DE OUTRO ORGAO DO MUNICIPIO")),
+                                m.ano - f.anosAntes),
+             credor.pj ? "2" : "1",
+             "7",
+             "1",
+             competencia(registro),
+             registro,
+             p + np,
+             p,
+             Currency(),
+             p,
+             np,
+             m.operador,
+             QStringLiteral("0000"),
+             "N",
+             QStringLiteral("0000"),
+             subelementoStnDoEmpenho(banco, f.ndesp)});
         auto cancelar = [&](bool liquidado, Currency valor, int mes) {
             const QDate d = dia(mes);
             cancelamentos.gravar({++numeroCancelamento, nemp, anoResto, f.orgao, d, liquidado ? "S" : "N", valor,

@@ -39,7 +39,9 @@ select first 1 CONTROLE, ORGAO, cast(:funcao as char(2)), cast(:subfuncao as cha
    and not exists (select 1 from TBLOADESPESAS d where d.ANOLOA = :ano and d.ORGAO = :orgao and d.FUNCAO = :funcao
                    and d.SUBFUNCAO = :subfuncao and d.PROGRAMA = :programa and d.ACAO = :acao
                    and d.NDESP = :ndesp and d.FONTE = :fonte))");
-// A commitment like the órgão's first one, of the função and fonte given.
+// A commitment like the órgão's first purchase or service of a firm (its
+// creditor, and of the same element its sub-elements), of the função and
+// fonte given.
 const QString kSqlEmpenhoSaudeOutros = QStringLiteral(R"(
 insert into TBEMPENHO (NEMP, DATA, FORNECEDOR, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, SUBELEMENTO,
                        TPCREDOR, TPSERVICO, TPEMPENHO, TPMETA, VALOR, VL_SDFICHA, OBRA, BENS, NUMEROOBRA, NUMEROBENS, HISTORICO, MMAA,
@@ -50,15 +52,20 @@ select cast(:nemp as integer), cast(:data as date), FORNECEDOR, ORGAO, cast(:fun
        (select first 1 iif(f.TIPOCREDOR = '1', 1, 2) from TBFORNEC f where f.CPFCNPJ = TBEMPENHO.FORNECEDOR),
        TPSERVICO, TPEMPENHO, '2', cast(:valor as numeric(15,2)),
        cast(:saldo as numeric(15,2)), %1, cast(:historico as varchar(255)), cast(:mmaa as varchar(6)),
-       cast(:data as date), ANOLOA, OPERADOR, cast(:detalhe as varchar(4)), cast(:stn as varchar(2))
+       cast(:data as date), ANOLOA, OPERADOR, cast(:detalhe as varchar(4)),
+       iif(substring(NDESP from 5 for 2) = substring(cast(:ndesp as char(10)) from 5 for 2), SUBELEMENTO_STN,
+           cast(:stn as varchar(2)))
   from TBEMPENHO
- where NEMP = (select min(NEMP) from TBEMPENHO where ORGAO = :orgao))")
+ where NEMP = (select min(NEMP) from TBEMPENHO where ORGAO = :orgao and TPCREDOR <> 3
+                 and substring(NDESP from 5 for 2) in ('30', '36', '39', '52')))")
                                            .arg(kSqlObraEBemDoElemento, kSqlSubelementoDoElemento);
 // The accounts of a revenue code, and the forecast control account of the
 // current revenue that those of another category copy.
 const QString kSqlContasDoNrec = QStringLiteral("select count(*) from TBPCONTAS where NREC = :nrec");
 const QString kSqlControlePrevisao = QStringLiteral("select min(CODIGO) from TBPCONTAS where NREC = '1777000000'");
-// A resto a pagar of an earlier exercise, of the órgão's first commitment's creditor.
+// A resto a pagar of an earlier exercise, of the creditor of the órgão's first
+// purchase or service (a firm, never the unit's own payroll), with the history
+// its commitment's window asked for.
 const QString kSqlResto = QStringLiteral(R"(
 insert into TBRESTOSAPG (NEMP, ANO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE, SUBELEMENTO, DATA,
                          FORNECEDOR, HISTORICO, TPCRED, TPMETA, TPEMPENHO, MMAA, DATACAD, VALOR_EMP, VALOR_LIQ_ANT,
@@ -66,13 +73,16 @@ insert into TBRESTOSAPG (NEMP, ANO, ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, ND
                          SUBELEMENTO_STN)
 select cast(:nemp as integer), cast(:anors as varchar(4)), ORGAO, '10', '301', cast(:programa as char(4)),
        cast(:acao as char(4)), cast(:ndesp as char(10)), '211', %1, cast(:dataempenho as date), FORNECEDOR,
-       'RESTO DE SAUDE',
+       cast(:historico as varchar(255)),
        (select first 1 iif(f.TIPOCREDOR = '1', 1, 2) from TBFORNEC f where f.CPFCNPJ = TBEMPENHO.FORNECEDOR),
        '2', TPEMPENHO, cast(:mmaa as varchar(6)), cast(:data as date),
        cast(:p as numeric(15,2)) + cast(:np as numeric(15,2)), cast(:p as numeric(15,2)), 0,
-       cast(:p as numeric(15,2)), cast(:np as numeric(15,2)), OPERADOR, DETALHE_FT, 'N', cast(:stn as varchar(2))
+       cast(:p as numeric(15,2)), cast(:np as numeric(15,2)), OPERADOR, DETALHE_FT, 'N',
+       iif(substring(NDESP from 5 for 2) = substring(cast(:ndesp as char(10)) from 5 for 2), SUBELEMENTO_STN,
+           cast(:stn as varchar(2)))
   from TBEMPENHO
- where NEMP = (select min(NEMP) from TBEMPENHO where ORGAO = :orgao))")
+ where NEMP = (select min(NEMP) from TBEMPENHO where ORGAO = :orgao and TPCREDOR <> 3
+                 and substring(NDESP from 5 for 2) in ('30', '36', '39')))")
                               .arg(kSqlSubelementoDoElemento);
 
 // The work group of the health fund, which spends the SUS money on the
@@ -291,20 +301,24 @@ void gravarSaudeAdicional(const ModeloAno& m, db::Database& banco, db::Transacti
         const QString anoResto = QString::number(m.ano - anosAntes);
         const Currency np = s.centavos(200000, 2000000);
         const Currency p = Currency::fromCents(np.cents() / 4);
-        const std::int64_t n = banco.execute(kSqlResto,
-                                             {{"nemp", nemp},
-                                              {"anors", anoResto},
-                                              {"programa", programa},
-                                              {"acao", acao},
-                                              {"ndesp", QStringLiteral("3390390000")},
-                                              {"stn", subelementoStnDoEmpenho(banco, QStringLiteral("3390390000"))},
-                                              {"dataempenho", QDate(m.ano - anosAntes, 10, 15)},
-                                              {"mmaa", Competencia(1, m.ano).mmaaaa()},
-                                              {"data", inscricao},
-                                              {"p", p},
-                                              {"np", np},
-                                              {"orgao", orgao}},
-                                             &t);
+        const std::int64_t n =
+            banco.execute(kSqlResto,
+                          {{"nemp", nemp},
+                           {"anors", anoResto},
+                           {"programa", programa},
+                           {"acao", acao},
+                           {"ndesp", QStringLiteral("3390390000")},
+                           {"stn", subelementoStnDoEmpenho(banco, QStringLiteral("3390390000"))},
+                           {"dataempenho", QDate(m.ano - anosAntes, 10, 15)},
+                           {"mmaa", Competencia(1, m.ano).mmaaaa()},
+                           {"data", inscricao},
+                           {"p", p},
+                           {"np", np},
+                           {"orgao", orgao},
+                           {"historico", historicoDoEmpenho(QStringLiteral("RESTO A PAGAR DE SERVICOS DE SAUDE "
+                                                                           "DO FUNDO MUNICIPAL DE SAUDE"),
+                                                            anoResto.toInt())}},
+                          &t);
         conta(QStringLiteral("TBRESTOSAPG"), n);
         if (n != 1)
             continue;

@@ -39,6 +39,11 @@ TEST_F(GeradorAnoTest, ConferenciaAcusaLinhasQueAsJanelasRecusam)
         {"TBEMPENHO", "NEMP", "select min(NEMP) from TBEMPENHO", "HISTORICO", QString(99, u'H'),
          "janela.historico-empenho"},
         {"TBEMPENHO", "NEMP", "select min(NEMP) from TBEMPENHO", "HISTORICO", QString(100, u'H'), ""},
+        // So is a resto's of 2018 on.
+        {"TBRESTOSAPG", "NEMP", "select min(NEMP) from TBRESTOSAPG where ANO >= '2018'", "HISTORICO", QString(99, u'H'),
+         "janela.historico-resto"},
+        {"TBRESTOSAPG", "NEMP", "select min(NEMP) from TBRESTOSAPG where ANO >= '2018'", "HISTORICO",
+         QString(100, u'H'), ""},
         {"TBEMPENHO", "NEMP", "select min(NEMP) from TBEMPENHO where NDESP starting with '319013'", "MMAAFOLHA",
          db::Value(), "janela.competencia-referencia"},
         {"TBEMPENHO", "NEMP", "select min(NEMP) from TBEMPENHO where NDESP starting with '319011'", "MMAAFOLHA",
@@ -62,10 +67,12 @@ TEST_F(GeradorAnoTest, ConferenciaAcusaLinhasQueAsJanelasRecusam)
          "janela.convenio"},
         // A purchase without procurement: 99.999,99 taken, 100.000,00 refused.
         {"TBEMPENHO", "NEMP",
-         "select min(NEMP) from TBEMPENHO where NDESP starting with '339030' and TPLICI = '09' and SUBELEMENTO = '001'",
+         "select min(NEMP) from TBEMPENHO where NDESP starting with '339030' and TPLICI is null and SUBELEMENTO = "
+         "'001'",
          "VALOR", Currency::fromCents(9999999), ""},
         {"TBEMPENHO", "NEMP",
-         "select min(NEMP) from TBEMPENHO where NDESP starting with '339030' and TPLICI = '09' and SUBELEMENTO = '001'",
+         "select min(NEMP) from TBEMPENHO where NDESP starting with '339030' and TPLICI is null and SUBELEMENTO = "
+         "'001'",
          "VALOR", Currency::fromCents(10000000), "janela.licitacao-100-mil"},
         {"TBCAIXA", "ID", "select min(ID) from TBCAIXA where RD = 1 and OE = 1 and RETENCAO = 'N'", "FORNECEDOR",
          db::Value(), "janela.contribuinte-receita"},

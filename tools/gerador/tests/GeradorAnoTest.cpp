@@ -685,7 +685,8 @@ TEST(EspecialidadeDaFonte, SegueAFonte)
 
 // A commitment takes its nature's ordinary STN sub-element, 01 wherever the
 // nature has it active: a month's payroll is booked as pay, not as a 13th
-// salary or holidays. Element 91 takes one of its codes of no debt instead.
+// salary or holidays. Element 91 takes one of its codes of no debt instead,
+// and the elements 13, 30, 36 and 39 the one of their own sub-element.
 TEST_F(GeradorAnoTest, EmpenhoLevaOSubelementoStnOrdinarioDaNatureza)
 {
     const QString com01 =
@@ -695,9 +696,25 @@ TEST_F(GeradorAnoTest, EmpenhoLevaOSubelementoStnOrdinarioDaNatureza)
                                     "('01', '03', '04', '05', '11', '16', '34') and e.SUBELEMENTO_STN = '01' and ") +
                      com01),
               0);
-    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBEMPENHO e where substring(e.NDESP from 5 for 2) <> '91' "
-                                    "and coalesce(e.SUBELEMENTO_STN, '') <> '01' and ") +
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBEMPENHO e where substring(e.NDESP from 5 for 2) not in "
+                                    "('91', '13', '30', '36', '39') and coalesce(e.SUBELEMENTO_STN, '') <> '01' and ") +
                      com01),
+              0);
+    // The employer's contributions, consumables and services take the
+    // national sub-element of their own sub-element's two digits where the
+    // nature lists it: fuel 01, vehicle upkeep 39, the INSS 02.
+    const QString doSubelemento =
+        QStringLiteral("exists (select 1 from TBSUBELEMENTO_STN s where s.NDESP = substring(e.NDESP from 1 for 6) and "
+                       "s.SUBELEMENTO = substring(e.SUBELEMENTO from 2 for 2) and s.ATIVA = 'S')");
+    EXPECT_GT(contar(QStringLiteral("select count(*) from TBEMPENHO e where substring(e.NDESP from 5 for 2) in ('13', "
+                                    "'30') and e.SUBELEMENTO <> '001' and e.SUBELEMENTO_STN = substring(e.SUBELEMENTO "
+                                    "from 2 for 2) and ") +
+                     doSubelemento),
+              0);
+    EXPECT_EQ(contar(QStringLiteral("select count(*) from TBEMPENHO e where substring(e.NDESP from 5 for 2) in ('13', "
+                                    "'30', '36', '39') and e.SUBELEMENTO_STN <> substring(e.SUBELEMENTO from 2 for 2) "
+                                    "and ") +
+                     doSubelemento),
               0);
 }
 

@@ -2,7 +2,8 @@
 // fiscal additions, as the windows keep them: none of the rows a window
 // refuses, counted by SQL of this test from what each window asks, and one
 // row of each kind the windows save opened for alteration and saved
-// unchanged through the program's own saves.
+// unchanged through the program's own saves, each stored as generated:
+// the row its window writes, column by column.
 #include "GeradorAno.h"
 
 #include "AnosGeradosTeste.h"
@@ -16,7 +17,12 @@
 #include "execution/Empenho.h"
 #include "execution/Liquidacao.h"
 #include "execution/PagamentoEmpenho.h"
+#include "registries/ParticipantesLicitacao.h"
+#include "registries/PlanoContas.h"
+#include "registries/Registry.h"
+#include "registries/RegistrosPlano.h"
 #include "shell/Bancos.h"
+#include "shell/ContasControle.h"
 #include "treasury/ExtraOrcamentaria.h"
 #include "treasury/ReceitaOrcamentaria.h"
 #include "treasury/RestosAPagarCaixa.h"
@@ -195,6 +201,49 @@ TEST_F(JanelasAnoGerado, NenhumaLinhaQueAsJanelasRecusam)
     }
 }
 
+// A stored row, column by column (the names as the table holds them).
+using LinhaGravada = std::map<QString, db::Value>;
+LinhaGravada linhaGravada(db::Database& b, const QString& sql, const db::Params& p)
+{
+    db::Query q(b);
+    q.setSql(sql);
+    q.bind(p);
+    q.open();
+    LinhaGravada l;
+    if (q.eof())
+        return l;
+    for (int i = 0; i < int(q.columns().size()); ++i)
+        l[q.columns()[std::size_t(i)].name.trimmed().toUpper()] = q.field(i);
+    return l;
+}
+
+// The columns the window wrote otherwise than the generator ("coluna:
+// gerado -> gravado"), the stamps of who saved it and when aside, and those
+// of `alem`.
+QStringList diferencas(const LinhaGravada& gerada, const LinhaGravada& gravada, const QStringList& alem = {})
+{
+    static const QStringList carimbos{"OPERADOR", "NOME_EMITENTE", "DATACAD"};
+    const auto mostrar = [](const db::Value& v) {
+        return v.isNull() ? QStringLiteral("null") : QStringLiteral("'%1'").arg(v.asString());
+    };
+    QStringList d;
+    if (gerada.empty() || gravada.empty())
+        return {QStringLiteral("linha ausente")};
+    for (const auto& [coluna, valor] : gerada) {
+        if (carimbos.contains(coluna) || alem.contains(coluna))
+            continue;
+        const auto g = gravada.find(coluna);
+        const db::Value outro = g == gravada.end() ? db::Value() : g->second;
+        // Fixed-width texts read back with their blanks.
+        const bool iguais = valor.type() == db::Value::Type::Text && outro.type() == db::Value::Type::Text
+                                ? valor.asString().trimmed() == outro.asString().trimmed()
+                                : valor == outro;
+        if (!iguais)
+            d << QStringLiteral("%1: %2 -> %3").arg(coluna, mostrar(valor), mostrar(outro));
+    }
+    return d;
+}
+
 // The session a row is saved in: its competência and the work group and
 // managing unit of its órgão (or of its bank account).
 void abrirSessao(const QString& competencia, int grupo, const QString& unidade, int ano)
@@ -253,6 +302,18 @@ TEST_F(JanelasAnoGerado, CadaTipoDeLinhaGravaDeNovoSemMudanca)
                 .asString()
                 .trimmed();
         };
+        // The row as generated (read before the save), and the columns the
+        // window stored otherwise.
+        const auto linhaDe = [&](const char* tabela, const char* coluna, std::int64_t chave) {
+            return linhaGravada(
+                b, QStringLiteral("select * from %1 where %2 = :c").arg(QLatin1String(tabela), QLatin1String(coluna)),
+                {{"c", chave}});
+        };
+        const auto comoGerada = [&](const LinhaGravada& gerada, const char* tabela, const char* coluna,
+                                    std::int64_t chave, const QStringList& alem = {}) {
+            const QStringList d = diferencas(gerada, linhaDe(tabela, coluna, chave), alem);
+            EXPECT_TRUE(d.isEmpty()) << tabela << " " << chave << ": " << d.join(QStringLiteral("; ")).toStdString();
+        };
         const QString doEmpenho = QStringLiteral(" from TBEMPENHO e join TBORGAO o on o.CODIGO = e.ORGAO");
         const QString doCaixa = QStringLiteral(" from TBCAIXA c join TBPCONTAS b on b.CODIGO = c.CODCONTA join TBORGAO "
                                                "o on o.CODIGO = (select min(x.CODIGO) "
@@ -261,11 +322,12 @@ TEST_F(JanelasAnoGerado, CadaTipoDeLinhaGravaDeNovoSemMudanca)
         // Commitments: of the pension fund (its fonte detail), of 100.000,00 or
         // more of a purchase (its procurement), of the employer's
         // contributions (the competência of reference), of an agreement.
-        for (const char* onde : {" where e.FONTE = '410'",
-                                 " where e.VALOR >= 100000 and substring(e.NDESP from 3 for 4) in ('9030', '9039', "
-                                 "'9051', '9052')",
-                                 " where substring(e.NDESP from 5 for 2) = '13'", " where e.CONVENIO is not null",
-                                 " where e.NUMEROLICI is not null"}) {
+        for (const char* onde :
+             {" where e.FONTE = '410'",
+              " where e.VALOR >= 100000 and substring(e.NDESP from 3 for 4) in ('9030', '9039', "
+              "'9051', '9052')",
+              " where substring(e.NDESP from 5 for 2) = '13'", " where e.CONVENIO is not null",
+              " where e.NUMEROLICI is not null", " where e.NUMEROLICI is null and e.TPCREDOR <> 3"}) {
             const QByteArray sql = (QStringLiteral("select first 1 e.NEMP, e.MMAA, o.GRUPO_CONT, o.UND_GESTORA") +
                                     doEmpenho + QString::fromLatin1(onde) + QStringLiteral(" order by e.NEMP"))
                                        .toUtf8();
@@ -273,6 +335,7 @@ TEST_F(JanelasAnoGerado, CadaTipoDeLinhaGravaDeNovoSemMudanca)
             if (l.chave == 0)
                 continue;
             SCOPED_TRACE(QStringLiteral("empenho %1").arg(l.chave).toStdString());
+            const LinhaGravada gerada = linhaDe("TBEMPENHO", "NEMP", l.chave);
             std::optional<Empenho> e = lerEmpenho(b, int(l.chave));
             ASSERT_TRUE(e.has_value());
             ContextoEmpenho c;
@@ -295,6 +358,7 @@ TEST_F(JanelasAnoGerado, CadaTipoDeLinhaGravaDeNovoSemMudanca)
             test::ScriptedInteraction ui;
             ui.yes();
             EXPECT_TRUE(GravacaoEmpenho(b, c).alterar(*e, estado)) << ui.messages().join(u'|').toStdString();
+            comoGerada(gerada, "TBEMPENHO", "NEMP", l.chave);
             EXPECT_EQ(operadorDe("TBEMPENHO", "NEMP", l.chave), kCpfJanelas);
             salvos.insert(QStringLiteral("empenho"));
         }
@@ -313,6 +377,7 @@ TEST_F(JanelasAnoGerado, CadaTipoDeLinhaGravaDeNovoSemMudanca)
             const ContextoLiquidacao c{l.competencia,    l.unidade, kCpfJanelas, ctx().TituloEstado,
                                        ctx().DataSessao, QString(), 0,           QString(),
                                        l.grupo};
+            const LinhaGravada gerada = linhaDe("TBLIQUIDACAO", "CODIGO", l.chave);
             std::optional<Liquidacao> liq = lerLiquidacao(b, int(l.chave));
             ASSERT_TRUE(liq.has_value());
             test::ScriptedInteraction ui;
@@ -321,6 +386,7 @@ TEST_F(JanelasAnoGerado, CadaTipoDeLinhaGravaDeNovoSemMudanca)
             ASSERT_TRUE(e.has_value()) << ui.messages().join(u'|').toStdString();
             const bool valida = validarLiquidacao(b, *liq, *e, false, Currency(), c);
             EXPECT_TRUE(valida && gravarLiquidacao(b, *liq, *e, false, c)) << ui.messages().join(u'|').toStdString();
+            comoGerada(gerada, "TBLIQUIDACAO", "CODIGO", l.chave);
             EXPECT_EQ(operadorDe("TBLIQUIDACAO", "CODIGO", l.chave), kCpfJanelas);
             salvos.insert(QStringLiteral("liquidação"));
         }
@@ -343,10 +409,12 @@ TEST_F(JanelasAnoGerado, CadaTipoDeLinhaGravaDeNovoSemMudanca)
                        {{"id", l.chave}, {"mmaa", l.competencia}}) > 1)
                 ui.cancel();
             ui.yes();
+            const LinhaGravada gerada = linhaDe("TBCAIXA", "ID", l.chave);
             GravacaoPagamento g(b);
             std::optional<Pagamento> p = g.abrirAlteracao(int(l.chave));
             ASSERT_TRUE(p.has_value()) << ui.messages().join(u'|').toStdString();
             EXPECT_TRUE(g.alterar(*p)) << ui.messages().join(u'|').toStdString();
+            comoGerada(gerada, "TBCAIXA", "ID", l.chave);
             EXPECT_EQ(operadorDe("TBCAIXA", "ID", l.chave), kCpfJanelas);
             salvos.insert(p->TPLANCAMENTO == 1 ? QStringLiteral("pagamento") : QStringLiteral("estorno de pagamento"));
         }
@@ -365,6 +433,7 @@ TEST_F(JanelasAnoGerado, CadaTipoDeLinhaGravaDeNovoSemMudanca)
             if (l.chave == 0)
                 continue;
             SCOPED_TRACE(QStringLiteral("receita %1").arg(l.chave).toStdString());
+            const LinhaGravada gerada = linhaDe("TBCAIXA", "ID", l.chave);
             db::Query q(b);
             q.setSql(QStringLiteral("select * from TBCAIXA where ID = :id"));
             q.bind(QStringLiteral("id"), l.chave);
@@ -392,6 +461,7 @@ TEST_F(JanelasAnoGerado, CadaTipoDeLinhaGravaDeNovoSemMudanca)
             test::ScriptedInteraction ui;
             ui.yes();
             EXPECT_TRUE(alterarReceitaOrcamentaria(b, codigo, e, op)) << ui.messages().join(u'|').toStdString();
+            comoGerada(gerada, "TBCAIXA", "ID", l.chave);
             EXPECT_EQ(operadorDe("TBCAIXA", "ID", l.chave), kCpfJanelas);
             salvos.insert(QStringLiteral("receita"));
         }
@@ -409,6 +479,7 @@ TEST_F(JanelasAnoGerado, CadaTipoDeLinhaGravaDeNovoSemMudanca)
             if (l.chave == 0)
                 continue;
             SCOPED_TRACE(QStringLiteral("despesa extra %1").arg(l.chave).toStdString());
+            const LinhaGravada gerada = linhaDe("TBCAIXA", "ID", l.chave);
             db::Query q(b);
             q.setSql(QStringLiteral("select * from TBCAIXA where ID = :id"));
             q.bind(QStringLiteral("id"), l.chave);
@@ -436,6 +507,7 @@ TEST_F(JanelasAnoGerado, CadaTipoDeLinhaGravaDeNovoSemMudanca)
             test::ScriptedInteraction ui;
             ui.yes();
             EXPECT_TRUE(alterarDespesaExtra(b, codigo, e, op)) << ui.messages().join(u'|').toStdString();
+            comoGerada(gerada, "TBCAIXA", "ID", l.chave);
             EXPECT_EQ(operadorDe("TBCAIXA", "ID", l.chave), kCpfJanelas);
             salvos.insert(QStringLiteral("despesa extra"));
         }
@@ -450,6 +522,7 @@ TEST_F(JanelasAnoGerado, CadaTipoDeLinhaGravaDeNovoSemMudanca)
             if (l.chave == 0)
                 continue;
             SCOPED_TRACE(QStringLiteral("pagamento de restos %1").arg(l.chave).toStdString());
+            const LinhaGravada gerada = linhaDe("TBCAIXA", "ID", l.chave);
             db::Query q(b);
             q.setSql(QStringLiteral("select * from TBCAIXA where ID = :id"));
             q.bind(QStringLiteral("id"), l.chave);
@@ -488,6 +561,7 @@ TEST_F(JanelasAnoGerado, CadaTipoDeLinhaGravaDeNovoSemMudanca)
             ui.yes();
             const bool valido = validarPagamentoRP(b, p, s, false, false);
             EXPECT_TRUE(valido && alterarPagamentoRP(b, codigo, p)) << ui.messages().join(u'|').toStdString();
+            comoGerada(gerada, "TBCAIXA", "ID", l.chave);
             EXPECT_EQ(operadorDe("TBCAIXA", "ID", l.chave), kCpfJanelas);
             salvos.insert(QStringLiteral("pagamento de restos"));
         }
@@ -508,6 +582,10 @@ TEST_F(JanelasAnoGerado, CadaTipoDeLinhaGravaDeNovoSemMudanca)
             c.hoje = QDate(a.ano, 12, 31);
             c.versaoFonte = QString::number(kVersaoFonteGerada);
             q.close();
+            const QString sqlDecreto =
+                QStringLiteral("select first 1 * from TBDECRETO where TIPO = 'S' order by NUMERO, "
+                               "ORGAO, ACAO, NDESP, FONTE");
+            const LinhaGravada gerada = linhaGravada(b, sqlDecreto, {});
             LinhaDecreto l = gravada;
             test::ScriptedInteraction ui;
             ui.yes();
@@ -515,11 +593,141 @@ TEST_F(JanelasAnoGerado, CadaTipoDeLinhaGravaDeNovoSemMudanca)
                 << ui.messages().join(u'|').toStdString();
             const std::optional<QString> recusa = escreverLinhaDecreto(b, c, l, ModoDecreto::Alterar, gravada);
             EXPECT_FALSE(recusa.has_value()) << recusa.value_or(QString()).toStdString();
+            const QStringList d = diferencas(gerada, linhaGravada(b, sqlDecreto, {}));
+            EXPECT_TRUE(d.isEmpty()) << "TBDECRETO: " << d.join(QStringLiteral("; ")).toStdString();
             if (!recusa)
                 salvos.insert(QStringLiteral("decreto"));
         }
+
+        // A payment's reversal made again on its window: the generated
+        // movement taken out, the instalment reversed on its day with its
+        // history, and the new reversal row holds what the generated one did.
+        {
+            const Linha l = linha("select first 1 c.ID, c.MMAA, b.GRUPO_CONTA, o.UND_GESTORA from TBCAIXA c join "
+                                  "TBPCONTAS b on b.CODIGO = c.CODCONTA join TBORGAO o on o.CODIGO = (select "
+                                  "min(x.CODIGO) from TBORGAO x where x.GRUPO_CONT = b.GRUPO_CONTA) where c.RD = 2 and "
+                                  "c.OE = 1 and c.TPLANCAMENTO = 2 order by c.ID desc");
+            ASSERT_NE(l.chave, 0);
+            const LinhaGravada gerada = linhaDe("TBCAIXA", "ID", l.chave);
+            b.execute(QStringLiteral("delete from TBCAIXA where CODIGO = :codigo"),
+                      {{"codigo", gerada.at(QStringLiteral("CODIGO"))}});
+            test::ScriptedInteraction ui;
+            ui.yes();
+            GravacaoPagamento g(b);
+            const std::optional<int> codigo = g.estornar(
+                gerada.at(QStringLiteral("NEMP")).asInt(), gerada.at(QStringLiteral("PARCELA")).asInt(),
+                gerada.at(QStringLiteral("DATAMOV")).asDate(), gerada.at(QStringLiteral("HISTORICO")).asString());
+            ASSERT_TRUE(codigo.has_value()) << ui.messages().join(u'|').toStdString();
+            const LinhaGravada refeita =
+                linhaGravada(b, QStringLiteral("select * from TBCAIXA where CODIGO = :codigo and RD = 2 and OE = 1"),
+                             {{"codigo", *codigo}});
+            // The new row's number is its own; the invoice of the commitment's
+            // liquidation is taken by the reversal's save on the payment
+            // window (as the alteration above saves it), not by "Estornar".
+            const QStringList d =
+                diferencas(gerada, refeita,
+                           {QStringLiteral("ID"), QStringLiteral("CODIGO"), QStringLiteral("NUMERONF"),
+                            QStringLiteral("SERIENF"), QStringLiteral("DATANF")});
+            EXPECT_TRUE(d.isEmpty()) << "estorno refeito: " << d.join(QStringLiteral("; ")).toStdString();
+            salvos.insert(QStringLiteral("estorno refeito"));
+        }
+
+        // An account of each type of the chart (the control accounts of the
+        // monthly update are the installation's): its nature of the balance
+        // the one the window proposes for its type, then saved again.
+        abrirSessao(QStringLiteral("12%1").arg(a.ano), 1, QString(), a.ano);
+        for (const char* tipo : {"1", "2", "3", "5", "6", "7"}) {
+            db::Query q(b);
+            q.setSql(QStringLiteral("select CODIGO, NREC from TBPCONTAS where TIPOCONTA = :t and FUNCAO is null "
+                                    "order by CODIGO"));
+            q.bind(QStringLiteral("t"), QString::fromLatin1(tipo));
+            q.open();
+            int codigo = 0;
+            for (; !q.eof() && codigo == 0; q.next())
+                if (!nrecContaControle(q.field(1).asString().trimmed()))
+                    codigo = q.field(0).asInt();
+            q.close();
+            if (codigo == 0)
+                continue;
+            SCOPED_TRACE(QStringLiteral("conta %1").arg(codigo).toStdString());
+            const LinhaGravada gerada = linhaDe("TBPCONTAS", "CODIGO", codigo);
+            std::optional<ContaPlano> c = lerConta(b, codigo);
+            ASSERT_TRUE(c.has_value());
+            ContaPlano proposta = *c;
+            QStringList semFontes;
+            aplicarTipoConta(proposta, true, semFontes);
+            GravacaoConta g;
+            g.modo = ModoConta::Alteracao;
+            g.conta = *c;
+            g.conta.NS = proposta.NS;
+            g.fontesUsadas = fontesDaConta(b, codigo);
+            test::ScriptedInteraction ui;
+            ui.yes();
+            EXPECT_TRUE(gravarConta(b, g)) << ui.messages().join(u'|').toStdString();
+            comoGerada(gerada, "TBPCONTAS", "CODIGO", codigo);
+            salvos.insert(QStringLiteral("conta"));
+        }
+
+        // The laws, each altered and saved in their window.
+        {
+            Registry r(registroLeis());
+            r.abrir();
+            db::Query q(b);
+            q.setSql(QStringLiteral("select NUMERO from TBLEIS order by NUMERO"));
+            q.open();
+            for (; !q.eof(); q.next()) {
+                const QString numero = q.field(0).asString().trimmed();
+                SCOPED_TRACE(numero.toStdString());
+                const LinhaGravada gerada =
+                    linhaGravada(b, QStringLiteral("select * from TBLEIS where NUMERO = :n"), {{"n", numero}});
+                test::ScriptedInteraction ui;
+                ui.yes();
+                ASSERT_TRUE(r.buscarCodigo(numero));
+                ASSERT_TRUE(r.alterar());
+                EXPECT_TRUE(r.gravar()) << ui.messages().join(u'|').toStdString();
+                const QStringList d = diferencas(
+                    gerada, linhaGravada(b, QStringLiteral("select * from TBLEIS where NUMERO = :n"), {{"n", numero}}));
+                EXPECT_TRUE(d.isEmpty()) << d.join(QStringLiteral("; ")).toStdString();
+                salvos.insert(QStringLiteral("lei"));
+            }
+        }
+
+        // A contract of a procurement, altered in its value dialog and kept.
+        {
+            db::Query q(b);
+            q.setSql(
+                QStringLiteral("select first 1 c.NUMERO, c.LICITACAO, c.TIPOLICI, c.UND_GESTORA, c.FORNECEDOR, "
+                               "l.QTPROPOSTAS, l.VALOR from TBCONTRATO c join TBLICITACAO l on l.NUMERO = "
+                               "c.LICITACAO and l.TIPOLICI = c.TIPOLICI and l.UND_GESTORA = c.UND_GESTORA order by "
+                               "c.NUMERO"));
+            q.open();
+            ASSERT_FALSE(q.eof());
+            const QString contrato = q.field(0).asString().trimmed(), fornecedor = q.field(4).asString().trimmed();
+            const LicitacaoSelecionada lic{q.field(1).asString().trimmed(), q.field(2).asString().trimmed(),
+                                           q.field(3).asString().trimmed(), q.field(5).asInt(),
+                                           q.field(6).asCurrency()};
+            q.close();
+            const QString sqlParticipante = QStringLiteral(
+                "select * from TBLICIFORNEC where NUMERO = :n and TIPOLICI = :t and UND_GESTORA = :u and FORNECEDOR = "
+                ":f");
+            const QString sqlContrato = QStringLiteral("select * from TBCONTRATO where NUMERO = :c");
+            const db::Params chave{{"n", lic.numero}, {"t", lic.tipoLici}, {"u", lic.undGestora}, {"f", fornecedor}};
+            const LinhaGravada participante = linhaGravada(b, sqlParticipante, chave),
+                               geradoContrato = linhaGravada(b, sqlContrato, {{"c", contrato}});
+            test::ScriptedInteraction ui;
+            ui.yes();
+            const std::optional<ContratoLicitacao> c = lerContrato(b, lic, fornecedor, contrato);
+            ASSERT_TRUE(c.has_value());
+            EXPECT_TRUE(alterarParticipante(b, lic, fornecedor, contrato, *c))
+                << ui.messages().join(u'|').toStdString();
+            QStringList d = diferencas(participante, linhaGravada(b, sqlParticipante, chave));
+            d << diferencas(geradoContrato, linhaGravada(b, sqlContrato, {{"c", contrato}}));
+            EXPECT_TRUE(d.isEmpty()) << d.join(QStringLiteral("; ")).toStdString();
+            salvos.insert(QStringLiteral("contrato"));
+        }
         EXPECT_EQ(salvos, (std::set<QString>{"empenho", "liquidação", "pagamento", "estorno de pagamento", "receita",
-                                             "despesa extra", "pagamento de restos", "decreto"}));
+                                             "despesa extra", "pagamento de restos", "decreto", "estorno refeito",
+                                             "conta", "lei", "contrato"}));
     }
 }
 
