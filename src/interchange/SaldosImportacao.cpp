@@ -9,11 +9,14 @@
 #include "db/Database.h"
 #include "db/Query.h"
 #include "execution/AnulacaoEmpenho.h"
+#include "execution/Decreto.h"
 #include "execution/EstornoLiquidacao.h"
 #include "execution/Liquidacao.h"
 #include "execution/PagamentoEmpenho.h"
+#include "execution/Remanejamento.h"
 #include "execution/RestosAPagar.h"
 #include "registries/RegrasGravacao.h"
+#include "treasury/FormularioCaixa.h"
 #include "treasury/RestosAPagarCaixa.h"
 #include "planning/SaldoDotacao.h"
 #include "interchange/ArquivosIntercambio.h"
@@ -527,6 +530,136 @@ std::optional<QString> empenhoAcimaDaDotacao(db::Database& banco, db::Transactio
         texto);
 }
 
+// The month's annulled credits (decree lines "A" and the origins of the
+// reallocations) by appropriation, with what the appropriation holds of the
+// year once the set is written: the balance the decree and reallocation
+// windows read before they take a credit away (the whole year's, no date).
+const QString kSqlCreditosAnuladosMes = uR"(
+select distinct ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE from (
+  select ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE from TBDECRETO where MMAA = :c and TIPO = 'A'
+  union all
+  select ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE from TBREMANEJAMENTO where MMAA = :c and TIPO = 'A'))"_s;
+
+// The first appropriation the month's annulled credits leave short: its
+// refusal under the set's last line that takes from it (a decree's
+// annulment line or a reallocation's origin), in the window's words. A
+// commitment above its appropriation is judged before, by its own date.
+std::optional<QString> creditoAnuladoAcimaDaDotacao(db::Database& banco, db::Transaction& transacao,
+                                                    const QString& competencia, ArquivosDoMes& arquivos)
+{
+    db::Query q(banco, &transacao);
+    q.setSql(kSqlCreditosAnuladosMes);
+    q.bind(u"c"_s, competencia);
+    q.open();
+    const auto chaves = q.rows();
+    q.close();
+    const char* nomes[] = {"ORGAO", "FUNCAO", "SUBFUNCAO", "PROGRAMA", "ACAO", "NDESP", "FONTE"};
+    for (const auto& linha : chaves) {
+        QStringList chave;
+        for (std::size_t i = 0; i < 7; ++i)
+            chave << linha[i].asString().trimmed();
+        const Currency saldo = SaldoDotacao(banco, chave[0], chave[1], chave[2], chave[3], chave[4], chave[5], chave[6],
+                                            u"12"_s + competencia.mid(2, 4), QString(), &transacao);
+        if (!saldo.isNegative())
+            continue;
+        const auto daDotacao = [&](const QString& arquivo, const ArquivosDoMes::Linha& l) {
+            if (ArquivosDoMes::campo(arquivo, l, "TIPO") != u"A")
+                return false;
+            for (std::size_t i = 0; i < 7; ++i)
+                if (ArquivosDoMes::campo(arquivo, l, nomes[i]) != chave[qsizetype(i)])
+                    return false;
+            return true;
+        };
+        QStringList dotacao;
+        for (std::size_t i = 0; i < 7; ++i)
+            dotacao << QString::fromLatin1(nomes[i]) + u" = "_s + chave[qsizetype(i)];
+        const QString motivo =
+            u"a dotação (%1) fica com saldo de %2 no exercício"_s.arg(dotacao.join(u", "), saldo.format());
+        // The last line of the set that annuls a credit of it: the one the
+        // windows, saving the set's lines in order, would have refused.
+        const ArquivosDoMes::Linha* ultima = nullptr;
+        QString arquivoUltima;
+        for (const QString arquivo : {u"DECRETO"_s, u"REMANEJAMENTO"_s})
+            for (const ArquivosDoMes::Linha& l : arquivos.linhas(arquivo))
+                if (daDotacao(arquivo, l) && (!ultima || ArquivosDoMes::data(arquivo, l, "DATA") >=
+                                                             ArquivosDoMes::data(arquivoUltima, *ultima, "DATA"))) {
+                    ultima = &l;
+                    arquivoUltima = arquivo;
+                }
+        if (!ultima)
+            return motivo;
+        const QString janela =
+            arquivoUltima == u"DECRETO" ? kMsgSaldoInsuficienteDecreto : kMsgValorInsuficienteRemanejamento;
+        return arquivos.onde(
+            arquivoUltima, *ultima,
+            regras::textoFalhaRegra({QString(), u"VALOR"_s, valorExibido(arquivoUltima, *ultima, "VALOR"),
+                                     janela + u" ("_s + motivo + u")"_s}));
+    }
+    return std::nullopt;
+}
+
+// The banks the month's debits take from (a payment of a commitment or of
+// a resto, an extra-budget expense, the paying side of a transfer: the rows
+// whose windows hold the bank's balance when the unit forbids it to go
+// negative), with their last such row first.
+const QString kSqlBancosDebitadosMes = uR"(
+select c.CODCONTA, c.DATAMOV, c.CODIGO, c.VALOR from TBCAIXA c
+ where c.MMAA = :c and c.TPLANCAMENTO = 1 and c.RETENCAO = 'N' and (c.RD = 2 or c.RD = 3)
+   and exists (select 1 from TBPCONTAS p where p.CODIGO = c.CODCONTA and p.TIPOCONTA = '1')
+ order by c.CODCONTA, c.DATAMOV desc, c.CODIGO desc)"_s;
+
+// A bank the month leaves below zero at the year's end when the managing
+// unit forbids it ("Bloquear saldo"): the refusal under the month's last
+// debit of the bank, in the window's words with the balance it then read.
+std::optional<QString> bancoNegativoBloqueado(db::Database& banco, db::Transaction& transacao,
+                                              const QString& competencia, const QString& unidadeGestora,
+                                              ArquivosDoMes& arquivos)
+{
+    const QString bloquear = banco
+                                 .value(u"select BLOQUEARSALDO from TBEMPRESA where UND_GESTORA = :ug"_s,
+                                        {{u"ug"_s, unidadeGestora}}, &transacao)
+                                 .asString()
+                                 .trimmed();
+    if (bloquear != u"S")
+        return std::nullopt;
+    db::Query q(banco, &transacao);
+    q.setSql(kSqlBancosDebitadosMes);
+    q.bind(u"c"_s, competencia);
+    q.open();
+    const auto linhas = q.rows();
+    q.close();
+    const QDate fimDoAno(competencia.mid(2, 4).toInt() + 1, 1, 1);
+    for (std::size_t i = 0; i < linhas.size(); ++i) {
+        const int conta = linhas[i][0].asInt();
+        if (i > 0 && linhas[i - 1][0].asInt() == conta)
+            continue;
+        const Currency saldo = saldoContaBancaria(banco, conta, fimDoAno, &transacao);
+        if (!saldo.isNegative())
+            continue;
+        const QDate data = linhas[i][1].asDate();
+        const Currency valor = linhas[i][3].asCurrency();
+        const QString motivo = u"a conta bancária %1 fica com saldo de %2 no exercício, e a unidade gestora bloqueia "
+                               u"o saldo negativo"_s.arg(conta)
+                                   .arg(saldo.format());
+        const QString janela = QString(kMsgSaldoBloqueado + (saldo + valor).format() + u')').simplified();
+        const QString texto = regras::textoFalhaRegra(
+            {QString(), u"VALOR"_s, valor.toPlainString(2).replace(u'.', u','), janela + u" ("_s + motivo + u")"_s});
+        // The row in the set (the import numbers the cash rows anew): the
+        // file's last debit of the bank on that day of that value.
+        const ArquivosDoMes::Linha* achada = nullptr;
+        for (const ArquivosDoMes::Linha& l : arquivos.linhas(u"CAIXA"_s)) {
+            const auto c = [&](const char* n) { return ArquivosDoMes::campo(u"CAIXA"_s, l, n); };
+            if ((c("RD") == u"2" || c("RD") == u"3") && c("TPLANCAMENTO") == u"1" && c("RETENCAO") != u"S" &&
+                ArquivosDoMes::numero(u"CAIXA"_s, l, "CODCONTA") == conta &&
+                ArquivosDoMes::data(u"CAIXA"_s, l, "DATAMOV") == data &&
+                ArquivosDoMes::valor(u"CAIXA"_s, l, "VALOR") == valor)
+                achada = &l;
+        }
+        return achada ? arquivos.onde(u"CAIXA"_s, *achada, texto) : texto;
+    }
+    return std::nullopt;
+}
+
 // The month's payments of a commitment that pass what the commitment had
 // liquidated up to their date (net of the reversals of both up to then):
 // the payment window pays only what is liquidated on the payment's date.
@@ -728,6 +861,10 @@ QString saldoForaDoEmpenho(db::Database& banco, db::Transaction& transacao, cons
     // windows saved them.
     if (const auto excesso = empenhoAcimaDaDotacao(banco, transacao, competencia, arquivos))
         return *excesso;
+    if (const auto anulado = creditoAnuladoAcimaDaDotacao(banco, transacao, competencia, arquivos))
+        return *anulado;
+    if (const auto negativo = bancoNegativoBloqueado(banco, transacao, competencia, unidadeGestora, arquivos))
+        return *negativo;
     if (const auto pagamento = pagamentoForaDaJanela(banco, transacao, competencia, arquivos))
         return *pagamento;
     return {};

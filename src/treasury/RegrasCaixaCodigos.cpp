@@ -100,8 +100,11 @@ std::optional<FalhaRegra> contasDaTransferencia(const ContextoRegra& c, const Li
     return std::nullopt;
 }
 
-// A reconciliation item's "Conta": an active bank account. Its work group
-// is not judged here: the carry-over of the items writes every group's.
+// A reconciliation item's "Conta": an active bank account, of the session's
+// work group when the road has a session (the window lists the group's
+// banks only). An item names no group of its own: a road without a session
+// (the carry-over of the items, which writes every group's) judges the bank
+// alone.
 std::optional<FalhaRegra> contaDoItemOfertada(const ContextoRegra& c, const LinhaRegra& l)
 {
     const auto conta = inteiro(l, u"PCONTAS");
@@ -110,7 +113,10 @@ std::optional<FalhaRegra> contaDoItemOfertada(const ContextoRegra& c, const Linh
     const ContaCaixa registrada = lerConta(c, *conta);
     if (registrada.existe && !registrada.bancaria())
         return std::nullopt; // the rule of the bank account names it
-    return foraDaOferta(c, l, "PCONTAS", u"Conta"_s, ofertaContasBancarias());
+    std::optional<db::Value> grupo;
+    if (!c.grupoTrabalho.isEmpty())
+        grupo = db::Value(c.grupoTrabalho);
+    return foraDaOferta(c, l, "PCONTAS", u"Conta"_s, ofertaContasBancarias(), grupo);
 }
 
 } // namespace

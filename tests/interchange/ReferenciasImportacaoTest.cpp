@@ -1064,6 +1064,230 @@ TEST_F(ReferenciasImportacao, RowsNoWindowWouldSaveAreRefusedWithoutTheRecord)
 // of the monthly update, revenue accounts whose NREC is no revenue code,
 // and the accounts of other managing units, whose codes the year registers
 // under their own forecasts, bring in nothing).
+// A credit taken from an appropriation (a decree's annulment line, a
+// reallocation's origin) is held to what the appropriation keeps of the year
+// once the set is written, as the decree and reallocation windows hold it
+// before they take one: the line that takes the whole balance imports; a
+// cent more is refused under its line in the window's words, naming the
+// appropriation, and no table changes.
+TEST_F(ReferenciasImportacao, ACreditTakenPastItsAppropriationsBalanceIsRefusedUnderItsLine)
+{
+    db::Database b;
+    abrirAno(b, u"ano-creditos.fdb"_s);
+    // The appropriation's balance of the year, from its movements: the law,
+    // the credits opened and annulled, the commitments net of their
+    // annulments, the open reservations.
+    const auto saldoAno = [&](const QStringList& k) {
+        const QString chave = u"ORGAO = :o and FUNCAO = :f and SUBFUNCAO = :s and PROGRAMA = :p and ACAO = :a and "
+                              u"NDESP = :n and FONTE = :ft"_s;
+        const db::Params p = {{u"o"_s, k[0]}, {u"f"_s, k[1]}, {u"s"_s, k[2]}, {u"p"_s, k[3]},
+                              {u"a"_s, k[4]}, {u"n"_s, k[5]}, {u"ft"_s, k[6]}};
+        const auto soma = [&](const QString& sql, const QString& prefixo = {}) {
+            return b.value(sql.arg(prefixo + QString(chave).replace(u" and "_s, u" and "_s + prefixo)), p).asCurrency();
+        };
+        return soma(u"select coalesce(sum(VL_LEIATUAL), 0) from TBLOADESPESAS where ANOLOA = '2021' and %1"_s) +
+               soma(u"select coalesce(sum(case when TIPO = 'A' then -VALOR else VALOR end), 0) from TBDECRETO "
+                    u"where TIPO in ('S', 'E', 'X', 'A') and %1"_s) +
+               soma(u"select coalesce(sum(case when TIPO = 'A' then -VALOR else VALOR end), 0) from "
+                    u"TBREMANEJAMENTO where TIPO in ('S', 'A') and %1"_s) -
+               soma(u"select coalesce(sum(VALOR), 0) from TBEMPENHO where %1"_s) +
+               soma(u"select coalesce(sum(a.VALOR), 0) from TBESTORNOEMP a join TBEMPENHO e on e.NEMP = a.EMPENHO "
+                    u"where %1"_s,
+                    u"e."_s) -
+               soma(u"select coalesce(sum(coalesce(VALORRESERVA, 0) - coalesce(VALORLIBERADO, 0)), 0) from "
+                    u"TBRESERVAORC where %1"_s);
+    };
+    struct Caso {
+        QString arquivo, mes, janela;
+    };
+    const std::vector<Caso> casos = {{u"DECRETO"_s, u"022021"_s, kMsgSaldoInsuficienteDecreto},
+                                     {u"REMANEJAMENTO"_s, mesRemanejamento_, kMsgValorInsuficienteRemanejamento}};
+    const char* nomes[] = {"ORGAO", "FUNCAO", "SUBFUNCAO", "PROGRAMA", "ACAO", "NDESP", "FONTE"};
+    const QString origem = pasta_->filePath(kDezembro);
+    const QString pasta = pasta_->filePath(u"dezembro-creditos"_s);
+    const qint64 codigoRemanejamento =
+        b.value(u"select coalesce(max(CODIGO), 0) + 1 from TBREMANEJAMENTO"_s).asInteger();
+    int vistos = 0;
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.arquivo.toStdString());
+        if (caso.mes.isEmpty())
+            continue;
+        // A credit an earlier month annulled, taken again in December by a
+        // line of its own (a decree 9876 of one annulment line; a
+        // reallocation of a new number, its supplemented line beside it):
+        // December is the year's last month, so its set is imported again.
+        const auto linhas = linhasArquivo(pasta_->filePath(caso.mes), caso.arquivo, caso.mes);
+        const auto anulacao = std::find_if(
+            linhas.begin(), linhas.end(), [&](const QStringList& l) { return campo(l, caso.arquivo, "TIPO") == u"A"; });
+        if (anulacao == linhas.end())
+            continue;
+        ++vistos;
+        QStringList chave, dotacao;
+        for (const char* n : nomes) {
+            chave << campo(*anulacao, caso.arquivo, n).trimmed();
+            dotacao << QString::fromLatin1(n) + u" = "_s + chave.back();
+        }
+        const Currency saldo = saldoAno(chave);
+        ASSERT_FALSE(saldo.isNegative()) << chave.join(u' ').toStdString();
+        // December's set with the line taking `valor`: the line's number.
+        const auto comLinha = [&](const Currency& valor) {
+            copiarMes(origem, pasta, kDezembro, false);
+            const auto nova = [&](QStringList l) {
+                definir(caso.arquivo, "MMAA", kDezembro)(l);
+                definir(caso.arquivo, "DATA", u"15/12/2021"_s)(l);
+                const Currency antes = lerValorIntercambio(campo(l, caso.arquivo, "VALOR"));
+                definir(caso.arquivo, "VALOR", valorArquivo(valor))(l);
+                if (caso.arquivo == u"DECRETO") {
+                    definir(caso.arquivo, "NUMERO", u"9876"_s)(l);
+                    // Its cover keeps summing its value.
+                    for (const char* fonte : {"VALOR_SF", "VALOR_EA", "VALOR_AD", "VALOR_OC"})
+                        if (const QString t = campo(l, caso.arquivo, fonte);
+                            !t.isEmpty() && lerValorIntercambio(t) == antes) {
+                            definir(caso.arquivo, fonte, valorArquivo(valor))(l);
+                            break;
+                        }
+                } else {
+                    definir(caso.arquivo, "CODIGO", QString::number(codigoRemanejamento))(l);
+                }
+                return acrescentarLinha(pasta, caso.arquivo, kDezembro, l);
+            };
+            const int linha = nova(*anulacao);
+            if (caso.arquivo == u"REMANEJAMENTO") {
+                const auto suplementada = std::find_if(linhas.begin(), linhas.end(), [&](const QStringList& l) {
+                    return campo(l, caso.arquivo, "TIPO") == u"S" &&
+                           campo(l, caso.arquivo, "CODIGO") == campo(*anulacao, caso.arquivo, "CODIGO");
+                });
+                EXPECT_NE(suplementada, linhas.end());
+                if (suplementada != linhas.end())
+                    nova(*suplementada);
+            }
+            return linha;
+        };
+
+        const Currency acima = saldo + Currency::fromCents(1);
+        const int linha = comLinha(acima);
+        const auto antes = test::resumoTabelasBanco(b);
+        const Resultado recusado = importar(b, kDezembro, pasta);
+        const QString esperada =
+            u"Arquivo %1, linha %2: campo VALOR = \"%3\": %4 (a dotação (%5) fica com saldo de -0,01 no exercício)"_s
+                .arg(nomeArquivo(caso.arquivo, kDezembro))
+                .arg(linha)
+                .arg(valorArquivo(acima), caso.janela, dotacao.join(u", "));
+        EXPECT_EQ(recusado.resultado, ResultadoImportacao::SaldosRecusados) << recusado.log.join(u'\n').toStdString();
+        EXPECT_TRUE(recusado.log.contains(esperada)) << esperada.toStdString() << "\n"
+                                                     << recusado.log.join(u'\n').toStdString();
+        EXPECT_TRUE(test::resumoTabelasBanco(b) == antes);
+
+        // The whole balance taken: the appropriation ends the year at zero.
+        comLinha(saldo);
+        const Resultado aceito = importar(b, kDezembro, pasta);
+        EXPECT_EQ(aceito.resultado, ResultadoImportacao::ConcluidaSemConferencia)
+            << aceito.log.join(u'\n').toStdString();
+        EXPECT_EQ(saldoAno(chave), Currency());
+        // December as it was, for the next case.
+        copiarMes(origem, pasta, kDezembro, false);
+        EXPECT_EQ(importar(b, kDezembro, pasta).resultado, ResultadoImportacao::ConcluidaSemConferencia);
+    }
+    if (vistos == 0)
+        GTEST_SKIP() << "o ano gerado não tem linha de anulação de crédito nos meses exportados";
+}
+
+// A unit that forbids a bank to go negative ("Bloquear saldo") has its
+// month's debits held to it as the payment, transfer and extra-budget
+// windows hold them: December's last transfer raised so that its paying
+// bank ends the year at zero imports; a cent more is refused under the
+// transfer's line in the window's words, and no table changes. Without the
+// block the same set imports.
+TEST_F(ReferenciasImportacao, ADebitPastItsBankIsRefusedWhereTheUnitForbidsANegativeBalance)
+{
+    db::Database b;
+    abrirAno(b, u"ano-bloqueio.fdb"_s);
+    const QString origem = pasta_->filePath(kDezembro);
+    // The bank's balance at the year's end, from its cash rows: its opening,
+    // the transfers it pays and receives, and its own receipts and payments
+    // as the bank sees them (withholdings stay inside their payment).
+    const auto saldoBanco = [&](int conta) {
+        return b
+            .value(u"select coalesce(sum(case when RD = 0 and OE = 0 then case when CODCONTA = :b then VALOR else "
+                   u"-VALOR end when RD = 3 then case when CODCONTA = :b then -VALOR else VALOR end when DC = '+' "
+                   u"then case when (OE = 2 and TPLANCAMENTO = 1) or (OE = 1 and TPLANCAMENTO = 1 and TIPO_LAN_REC "
+                   u"= 1) or (OE = 1 and TPLANCAMENTO = 2 and TIPO_LAN_REC > 1) then VALOR else -VALOR end when "
+                   u"TPLANCAMENTO = 1 then -VALOR when TPLANCAMENTO = 2 then VALOR else 0 end), 0) from TBCAIXA "
+                   u"where (CODCONTA = :b or (CHAVE = :b and RD in (0, 3))) and RD <> 4 and (RETENCAO = 'N' or (RD "
+                   u"= 0 and OE = 0))"_s,
+                   {{u"b"_s, conta}})
+            .asCurrency();
+    };
+    // A December transfer paid from a bank account that has no other debit
+    // on the 31st: moved to the 31st, it is the bank's last debit of the
+    // year, the one a window saving the month in order would refuse.
+    const auto caixa = linhasArquivo(origem, u"CAIXA"_s, kDezembro);
+    const auto c = [](const QStringList& l, const char* n) { return campo(l, u"CAIXA"_s, n); };
+    const auto debito = [&](const QStringList& l) {
+        return (c(l, "RD") == u"2" || c(l, "RD") == u"3") && c(l, "TPLANCAMENTO") == u"1" && c(l, "RETENCAO") != u"S";
+    };
+    const auto transferencia = [&](const QStringList& l) {
+        if (c(l, "RD") != u"3" || c(l, "TPLANCAMENTO") != u"1" ||
+            b.value(u"select TIPOCONTA from TBPCONTAS where CODIGO = :c"_s, {{u"c"_s, c(l, "CODCONTA").toInt()}})
+                    .asString()
+                    .trimmed() != u"1")
+            return false;
+        return std::none_of(caixa.begin(), caixa.end(), [&](const QStringList& o) {
+            return o != l && debito(o) && c(o, "CODCONTA").toInt() == c(l, "CODCONTA").toInt() &&
+                   c(o, "DATAMOV") == u"31/12/2021";
+        });
+    };
+    const auto linhaTransferencia = std::find_if(caixa.begin(), caixa.end(), transferencia);
+    if (linhaTransferencia == caixa.end())
+        GTEST_SKIP() << "dezembro do ano gerado sem transferência paga de conta bancária";
+    const QStringList original = *linhaTransferencia;
+    const int conta = c(original, "CODCONTA").toInt();
+    const Currency saldo = saldoBanco(conta);
+    ASSERT_FALSE(saldo.isNegative()) << conta;
+    const Currency valor = lerValorIntercambio(c(original, "VALOR"));
+    b.execute(u"update TBEMPRESA set BLOQUEARSALDO = 'S' where UND_GESTORA = :ug"_s, {{u"ug"_s, kUnidade}});
+    const QString pasta = pasta_->filePath(u"dezembro-bloqueio"_s);
+    const auto daLinha = [&](const QStringList& l) { return l == original; };
+
+    copiarMes(origem, pasta, kDezembro, false);
+    const Currency acima = valor + saldo + Currency::fromCents(1);
+    const auto noDia31 = [&](const Currency& v) {
+        return [&, v](QStringList& l) {
+            definir(u"CAIXA"_s, "DATAMOV", u"31/12/2021"_s)(l);
+            definir(u"CAIXA"_s, "VALOR", valorArquivo(v))(l);
+        };
+    };
+    const int linha = mudarLinha(pasta, u"CAIXA"_s, kDezembro, daLinha, noDia31(acima));
+    ASSERT_GT(linha, 0);
+    const auto antes = test::resumoTabelasBanco(b);
+    const Resultado recusado = importar(b, kDezembro, pasta);
+    const QString esperada =
+        u"Arquivo %1, linha %2: campo VALOR = \"%3\": O Saldo da Conta Bancária não pode ficar negativo. Por favor "
+        u"registre as RECEITAS do período. (Saldo R$ %4) (a conta bancária %5 fica com saldo de -0,01 no exercício, e "
+        u"a "
+        u"unidade gestora bloqueia o saldo negativo)"_s.arg(nomeArquivo(u"CAIXA"_s, kDezembro))
+            .arg(linha)
+            .arg(valorArquivo(acima), (valor + saldo).format(), QString::number(conta));
+    EXPECT_EQ(recusado.resultado, ResultadoImportacao::SaldosRecusados) << recusado.log.join(u'\n').toStdString();
+    EXPECT_TRUE(recusado.log.contains(esperada)) << esperada.toStdString() << "\n"
+                                                 << recusado.log.join(u'\n').toStdString();
+    EXPECT_TRUE(test::resumoTabelasBanco(b) == antes);
+
+    // Without the block the same set imports, the bank then below zero.
+    b.execute(u"update TBEMPRESA set BLOQUEARSALDO = 'N' where UND_GESTORA = :ug"_s, {{u"ug"_s, kUnidade}});
+    const Resultado livre = importar(b, kDezembro, pasta);
+    EXPECT_EQ(livre.resultado, ResultadoImportacao::ConcluidaSemConferencia) << livre.log.join(u'\n').toStdString();
+    EXPECT_EQ(saldoBanco(conta), Currency::fromCents(-1));
+
+    // Blocked again, the bank's whole balance paid over: it ends at zero.
+    b.execute(u"update TBEMPRESA set BLOQUEARSALDO = 'S' where UND_GESTORA = :ug"_s, {{u"ug"_s, kUnidade}});
+    copiarMes(origem, pasta, kDezembro, false);
+    ASSERT_GT(mudarLinha(pasta, u"CAIXA"_s, kDezembro, daLinha, noDia31(valor + saldo)), 0);
+    const Resultado aceito = importar(b, kDezembro, pasta);
+    EXPECT_EQ(aceito.resultado, ResultadoImportacao::ConcluidaSemConferencia) << aceito.log.join(u'\n').toStdString();
+    EXPECT_EQ(saldoBanco(conta), Currency());
+}
+
 TEST_F(ReferenciasImportacao, JanuaryBackIntoItsYearLeavesTheRevenueTablesTheSenders)
 {
     db::Database b;

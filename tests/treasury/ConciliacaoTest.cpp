@@ -317,6 +317,49 @@ TEST_F(Conciliacoes, SaveRefusesDuplicatesButNotTheItemItself)
     EXPECT_EQ(checarDataDocumento(QDate(2020, 12, 1), ctx_.competencia), QString());
 }
 
+// An item's "Conta" is a bank its work group's list offers: an active bank
+// account of the session's group. Another group's bank, an inactive one and
+// a code the chart lacks are refused naming the field and what it takes;
+// the other group's bank is taken from a session of its own group.
+TEST_F(Conciliacoes, AnItemTakesOnlyABankItsWorkGroupsListOffers)
+{
+    const int grupo30 = contar(QStringLiteral("select GRUPO_CONTA from TBPCONTAS where CODIGO = 30"));
+    ASSERT_NE(grupo30, ctx_.grupoTrabalho);
+    ASSERT_EQ(contar(QStringLiteral("select GRUPO_CONTA from TBPCONTAS where CODIGO = 11")), ctx_.grupoTrabalho);
+    const QString oferece =
+        QStringLiteral("; o campo oferece as contas bancárias ativas do grupo de trabalho (tipo \"1 - Bancária\" do "
+                       "Plano de Contas, com o número da conta e C/A ativa). Escolha um deles (F1).");
+    banco().execute(QStringLiteral("update TBPCONTAS set CA = '0' where CODIGO = 11"));
+    struct Caso {
+        int conta;
+        int grupo;
+        QString mensagem; // empty: saved
+    } casos[] = {
+        {10, ctx_.grupoTrabalho, {}},
+        {30, ctx_.grupoTrabalho, QStringLiteral("\"Conta\": o código 30 não está na lista do campo") + oferece},
+        {30, grupo30, {}},
+        {11, ctx_.grupoTrabalho, QStringLiteral("\"Conta\": o código 11 não está na lista do campo") + oferece},
+        {99999, ctx_.grupoTrabalho, QStringLiteral("\"Conta\": o código 99999 não está cadastrado") + oferece},
+    };
+    int cheque = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.conta);
+        ContextoConciliacao contexto = ctx_;
+        contexto.grupoTrabalho = c.grupo;
+        const int antes = contar(QStringLiteral("select count(*) from TBCONCILIACAO"));
+        const ItemConciliacao i = item(QByteArray::number(++cheque).constData(), "10.00", c.conta);
+        try {
+            gravarItemConciliacao(banco(), i, contexto);
+            EXPECT_TRUE(c.mensagem.isEmpty()) << "gravado";
+            EXPECT_EQ(contar(QStringLiteral("select count(*) from TBCONCILIACAO")), antes + 1);
+        } catch (const RecusaConciliacao& e) {
+            EXPECT_EQ(e.mensagens(), QStringList({c.mensagem, kMsgInformacoesInvalidas}));
+            EXPECT_EQ(contar(QStringLiteral("select count(*) from TBCONCILIACAO")), antes);
+        }
+    }
+    banco().execute(QStringLiteral("update TBPCONTAS set CA = '1' where CODIGO = 11"));
+}
+
 TEST_F(Conciliacoes, TwoWorkstationsSavingAtOnceGetTwoCodes)
 {
     gravarItemConciliacao(banco(), item("000001", "1.00"), ctx_);
@@ -356,8 +399,10 @@ TEST_F(Conciliacoes, CarryOverOffersDecemberInJanuaryAndCarriesEachItemOnce)
     tarifa.DTDOCUMENTO = QDate(2020, 12, 15);
     const int t1 = gravarItemConciliacao(banco(), tarifa, ctx_);
     const int t2 = gravarItemConciliacao(banco(), tarifa, ctx_);
-    dez.PCONTAS = 30; // another work group
-    gravarItemConciliacao(banco(), dez, ctx_);
+    dez.PCONTAS = 30; // another work group, saved from a session of its own
+    ContextoConciliacao grupo3 = ctx_;
+    grupo3.grupoTrabalho = 3;
+    gravarItemConciliacao(banco(), dez, grupo3);
     incluirMarcadoresConciliacao(banco(), ctx_); // account 11's marker: never offered
 
     ctx_.competencia = QStringLiteral("012021");

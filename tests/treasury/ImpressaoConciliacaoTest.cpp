@@ -49,7 +49,13 @@ protected:
         i.DOCUMENTO = QString::number(++documentos_);
         i.DTDOCUMENTO = documento;
         i.DESCRICAO = QString::fromUtf8(descricao);
-        gravarItemConciliacao(banco(), i, ctx_);
+        // Saved from a session of the account's own work group, whose list offers it.
+        ContextoConciliacao doGrupo = ctx_;
+        doGrupo.grupoTrabalho =
+            banco()
+                .value(QStringLiteral("select GRUPO_CONTA from TBPCONTAS where CODIGO = :c"), {{"c", conta}})
+                .asInt();
+        gravarItemConciliacao(banco(), i, doGrupo);
     }
     QString emitirTexto(const std::function<void(const EmitirRelatorio&)>& run, int* paginas = nullptr)
     {

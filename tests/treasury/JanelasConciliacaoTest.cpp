@@ -113,7 +113,9 @@ TEST_F(JanelasConciliacao, MarkersAreMadeForTheAccountsOfEveryWorkGroup)
 TEST_F(JanelasConciliacao, RegisterSavesItemsOfOneAccountInARowAndRefusesDuplicates)
 {
     ItemConciliacao outroGrupo = item("000900", "9.00", 30);
-    gravarItemConciliacao(banco(), outroGrupo, ctx_);
+    ContextoConciliacao grupo3 = ctx_; // a session of the work group of account 30
+    grupo3.grupoTrabalho = 3;
+    gravarItemConciliacao(banco(), outroGrupo, grupo3);
     ScriptedInteraction ui;
     TFrmConcilicao janela;
     janela.show();
