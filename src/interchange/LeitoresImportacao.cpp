@@ -24,6 +24,31 @@ namespace {
 
 using namespace leitura;
 
+// The texts the receipt, transfer and extra-budget expense windows write
+// empty where nothing was typed (the file carries an empty field as it
+// carries a null): the row comes back as its window wrote it. A
+// withholding and a restos payment keep their nulls.
+void textosDaJanelaCaixa(LinhaImportada& x)
+{
+    const auto numero = [&](const char* coluna) {
+        const db::Value v = valorImportado(x, QString::fromLatin1(coluna));
+        return v.isNull() ? -1 : v.asInt();
+    };
+    const int rd = numero("RD"), oe = numero("OE");
+    if (textoImportado(x, u"RETENCAO").trimmed() != u"N")
+        return;
+    if (!(rd == 1 || rd == 3 || (rd == 2 && oe == 2 && valorImportado(x, u"NEMP_RP").isNull())))
+        return;
+    const auto vazio = [&](const QString& coluna, bool quando) {
+        if (quando && valorImportado(x, coluna).isNull())
+            definirImportado(x, coluna, db::Value(u""_s));
+    };
+    vazio(u"DOC_DEBAUT"_s, true);
+    vazio(u"COMPLEMENTO"_s, true);
+    vazio(u"DOC"_s, (rd == 1 && oe == 1) || rd == 3);
+    vazio(u"CHEQUE"_s, oe == 2 || rd == 3);
+}
+
 // The heading over a reader's fault: what is wrong, by the fault.
 QString tituloFalhaLeitura(const std::exception& e)
 {
@@ -650,6 +675,7 @@ bool importarCaixa(LeituraImportacao& l)
                                           jaCadastrada(u"CODIGO CAIXA"_s, {u"CODIGO"_s}),
                                           [&](LinhaImportada& x, int i) {
                                               definirImportado(x, u"CODIGO"_s, codigos[static_cast<std::size_t>(i)]);
+                                              textosDaJanelaCaixa(x);
                                               if (valorImportado(x, u"DATANF").isNull()) {
                                                   definirImportado(x, u"NUMERONF"_s, db::Value::null());
                                                   definirImportado(x, u"SERIENF"_s, db::Value::null());

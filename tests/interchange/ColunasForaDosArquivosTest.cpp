@@ -101,11 +101,14 @@ std::optional<RestoCancelado> restoCanceladoEmDezembro(db::Database& b)
     resto->canceladoAnt = Currency();
     resto->liquidadoAnt = Currency::fromCents(40000);
     resto->pagoAnt = Currency();
-    // The national sub-element the register asks for (the year's restos came without one).
-    resto->subelementoStn = b.value(u"select first 1 SUBELEMENTO from TBSUBELEMENTO_STN where NDESP = :n and ATIVA = "
-                                    u"'S' and SUBELEMENTO <> '00' order by SUBELEMENTO"_s,
-                                    {{u"n"_s, resto->ndesp.left(6)}})
-                                .asString();
+    // The national sub-element the register asks for: the model's own, or
+    // the first of its element where it came without one.
+    if (resto->subelementoStn.trimmed().isEmpty())
+        resto->subelementoStn =
+            b.value(u"select first 1 SUBELEMENTO from TBSUBELEMENTO_STN where NDESP = :n and ATIVA = "
+                    u"'S' and SUBELEMENTO <> '00' order by SUBELEMENTO"_s,
+                    {{u"n"_s, resto->ndesp.left(6)}})
+                .asString();
     {
         test::ScriptedInteraction ui;
         ui.yes();

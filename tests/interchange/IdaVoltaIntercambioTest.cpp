@@ -55,7 +55,7 @@ namespace {
 // that it holds them).
 gerador::ParametrosGeracao anoIdaVolta()
 {
-    return gerador::ParametrosGeracao::pequeno(15);
+    return gerador::ParametrosGeracao::pequeno(35);
 }
 
 // The year database table each interchange file fills.
@@ -441,9 +441,16 @@ TEST_F(IdaVoltaIntercambio, ReaderFaultsTakeTheRunBackAndImmediateRefusalsAreLog
     folga.open();
     const auto comFolga = folga.rows();
     ASSERT_FALSE(comFolga.empty()) << "dezembro sem liquidação a pagar";
+    // A November commitment of the block of December's first one (the
+    // file's first line, by number), which its work group's numbering lets
+    // through: only its number being taken refuses it.
+    const QString novembro =
+        b.value(u"select first 1 n.NEMP from TBEMPENHO n where n.MMAA = '112021' and n.NEMP / 1000000 = (select "
+                u"min(d.NEMP) / 1000000 from TBEMPENHO d where d.MMAA = '122021') order by n.NEMP"_s)
+            .asString();
+    ASSERT_FALSE(novembro.isEmpty()) << "novembro sem empenho do bloco do primeiro de dezembro";
     b.atomically([&](db::Transaction& t) { excluirDadosCompetencia(b, t, u"122021"_s); });
     const auto antes = somasIdaVolta(b);
-    const QString novembro = b.value(u"select first 1 NEMP from TBEMPENHO where MMAA = '112021'"_s).asString();
     const QString pasta = pasta_->filePath(u"dezembro-estragado"_s);
     const auto arquivo = [&](const QString& tabela) {
         return QDir(pasta).filePath(nomeArquivoIntercambio(u"201001"_s, tabela, u"122021"_s));

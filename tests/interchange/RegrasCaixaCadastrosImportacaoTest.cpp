@@ -350,17 +350,21 @@ TEST_F(RegrasCaixaImportacao, CashRowsBreakingTheTreasuryRulesAreRefusedWithTheW
     conferirCasos(b, casos);
 }
 
-// A restos a pagar payment (March's) and a payment's reversal (July's),
-// each imported into the year as the import of the months in order finds it.
+// A restos a pagar payment and a payment's reversal (each of the first
+// month that has one), each imported into the year as the import of
+// the months in order finds it.
 TEST_F(RegrasCaixaImportacao, RestosPaymentsAndPaymentReversalsBreakingTheirRulesAreRefused)
 {
     {
-        const QString marco = u"032021"_s;
         db::Database b;
         abrirAno(b, u"ano-restos-caixa.fdb"_s);
-        const QStringList resto = linhaCaixa(b, marco, pagamentoRestos);
-        ASSERT_FALSE(resto.isEmpty()) << "março sem pagamento de restos a pagar";
-        somenteAteAntesDe(b, marco);
+        const QString mesRestos =
+            texto(b, u"select first 1 MMAA from TBCAIXA where RD = 2 and OE = 2 and TPLANCAMENTO = 1 and NEMP_RP is "
+                     u"not null order by DATAMOV"_s);
+        ASSERT_FALSE(mesRestos.isEmpty()) << "o ano sem pagamento de restos a pagar";
+        const QStringList resto = linhaCaixa(b, mesRestos, pagamentoRestos);
+        ASSERT_FALSE(resto.isEmpty()) << mesRestos.toStdString() << " sem pagamento de restos a pagar";
+        somenteAteAntesDe(b, mesRestos);
         const QString banco = QString::number(campoCaixa(resto, "CODCONTA").toInt());
         const QString ano = campoCaixa(resto, "ANO_RP");
         // A fonte the bank does not hold, that rows take with no detail of
@@ -401,18 +405,22 @@ TEST_F(RegrasCaixaImportacao, RestosPaymentsAndPaymentReversalsBreakingTheirRule
              pagamentoRestos},
         };
         for (auto& c : casos)
-            c.competencia = marco;
+            c.competencia = mesRestos;
         conferirCasos(b, casos);
     }
     {
-        const QString julho = u"072021"_s;
         db::Database b;
         abrirAno(b, u"ano-estorno-pagamento.fdb"_s);
-        ASSERT_FALSE(linhaCaixa(b, julho, estornoPagamento).isEmpty()) << "julho sem estorno de pagamento";
-        somenteAteAntesDe(b, julho);
-        conferirCasos(b,
-                      {{"a payment's reversal of neither cheque nor debit", kCaixa, "DOC_DEBAUT", QString(),
-                        msgCampoVazioPagamento(u"Cheque ou Deb. Automatico"_s), estornoPagamento, semCheque, julho}});
+        const QString mesEstorno =
+            texto(b, u"select first 1 MMAA from TBCAIXA where RD = 2 and OE = 1 and TPLANCAMENTO = 2 "
+                     u"order by DATAMOV"_s);
+        ASSERT_FALSE(mesEstorno.isEmpty()) << "o ano sem estorno de pagamento";
+        ASSERT_FALSE(linhaCaixa(b, mesEstorno, estornoPagamento).isEmpty())
+            << mesEstorno.toStdString() << " sem estorno";
+        somenteAteAntesDe(b, mesEstorno);
+        conferirCasos(
+            b, {{"a payment's reversal of neither cheque nor debit", kCaixa, "DOC_DEBAUT", QString(),
+                 msgCampoVazioPagamento(u"Cheque ou Deb. Automatico"_s), estornoPagamento, semCheque, mesEstorno}});
     }
 }
 

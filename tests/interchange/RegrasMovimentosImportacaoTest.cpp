@@ -153,6 +153,14 @@ TEST_F(RegrasMovimentosImportacao, ReversalsAndRestosTheWindowsRefuseAreRefused)
                                   .asDate();
     ASSERT_GT(dataParcela.day(), 1) << "a parcela estornada é do primeiro dia do mês";
     const QString antesDaParcela = dataParcela.addDays(-1).toString(u"dd/MM/yyyy"_s);
+    // The first month with a restos liquidation dated before its last day:
+    // an invoice of that last day is after it.
+    const QDate liquidadoRP = b.value(u"select first 1 DATA from TBLIQUIDACAO_RP where extract(day from DATA) < "
+                                      u"extract(day from dateadd(-1 day to dateadd(1 month to DATA - extract(day "
+                                      u"from DATA) + 1))) order by DATA"_s)
+                                  .asDate();
+    ASSERT_TRUE(liquidadoRP.isValid()) << "o ano sem liquidação de restos antes do fim do mês";
+    const QDate fimDoMesRP(liquidadoRP.year(), liquidadoRP.month(), liquidadoRP.daysInMonth());
     const auto doElemento = [&restos](const QString& elemento) {
         return [=](const QStringList& c) { return campo(c, restos, "NDESP").mid(4, 2) == elemento; };
     };
@@ -189,11 +197,11 @@ TEST_F(RegrasMovimentosImportacao, ReversalsAndRestosTheWindowsRefuseAreRefused)
         {"a restos liquidation whose invoice is after it",
          liquidacaoRP,
          "DATANF",
-         u"31/07/2021"_s,
+         fimDoMesRP.toString(u"dd/MM/yyyy"_s),
          kMsgNotaAposLiquidacaoRP,
          antesDoFimDoMes(liquidacaoRP),
          {},
-         u"072021"_s},
+         fimDoMesRP.toString(u"MMyyyy"_s)},
     };
     conferirCasos(b, casos);
 }

@@ -226,7 +226,7 @@ TEST_F(SaldosExercicioAnterior, ABankOfTwoFontesOpensWithBothOnThe2022Fontes)
             fundeb = chave.section(u'/', 0, 0).toInt();
             saldoFundeb = saldo;
         }
-    const Currency valor = Currency::fromCents(2000000);
+    const Currency valor = Currency::fromCents(1000000);
     ASSERT_GE(saldoFundeb, valor) << "the generated 2021 holds too little FUNDEB";
     const int grupo =
         anterior_.value(QStringLiteral("select GRUPO_CONTA from TBPCONTAS where CODIGO = :c"), {{"c", fundeb}}).asInt();
@@ -333,7 +333,7 @@ TEST_F(SaldosExercicioAnterior, AFonteAtZeroOpensNothingOnItsAccount)
             fundeb = chave.section(u'/', 0, 0).toInt();
             saldoFundeb = saldo;
         }
-    const Currency valor = Currency::fromCents(2000000);
+    const Currency valor = Currency::fromCents(1000000);
     ASSERT_GE(saldoFundeb, valor) << "the generated 2021 holds too little FUNDEB";
     const int grupo =
         anterior_.value(QStringLiteral("select GRUPO_CONTA from TBPCONTAS where CODIGO = :c"), {{"c", fundeb}}).asInt();

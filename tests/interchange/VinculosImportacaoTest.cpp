@@ -411,11 +411,19 @@ std::function<void()> tarifasGemeas(AnoGemeos& a)
 // chart's fonte links are, for twins that differ by their fonte.
 QString outraFonte(db::Database& b, const QString& fonte, const QList<int>& contas)
 {
-    const QString outra = b.value(u"select first 1 TPPAGO from TBCAIXA where TPPAGO is not null and TPPAGO <> :f "
-                                  u"and DETALHE_FT = '0000' group by TPPAGO order by count(*) desc, TPPAGO"_s,
-                                  {{u"f"_s, fonte}})
-                              .asString()
-                              .trimmed();
+    // One the accounts do not hold as inactive: the chart keeps such a
+    // link, and the bank's fonte list would not offer it.
+    QStringList codigos;
+    for (const int conta : contas)
+        codigos << QString::number(conta);
+    const QString outra =
+        b.value(u"select first 1 c.TPPAGO from TBCAIXA c where c.TPPAGO is not null and c.TPPAGO <> :f and "
+                u"c.DETALHE_FT = '0000' and not exists (select 1 from TBTPPAGO v where v.TPPAGO = c.TPPAGO and "
+                u"v.ATIVA = 'N' and v.PCONTAS in (%1)) group by c.TPPAGO order by count(*) desc, c.TPPAGO"_s.arg(
+                    codigos.isEmpty() ? u"0"_s : codigos.join(u", ")),
+                {{u"f"_s, fonte}})
+            .asString()
+            .trimmed();
     if (!outra.isEmpty())
         b.atomically([&](db::Transaction& t) {
             for (const int conta : contas)
@@ -746,7 +754,7 @@ TEST(VinculosImportacao, EachMonthsSetNamesItsReversalsMovementsByTheirRecordsAn
     ctx().UnidadeGestora = u"201001"_s;
     QTemporaryDir pasta;
     db::Database a;
-    test::abrirAnoGerado(a, pasta.filePath(u"ano.fdb"_s), gerador::ParametrosGeracao::pequeno(15));
+    test::abrirAnoGerado(a, pasta.filePath(u"ano.fdb"_s), gerador::ParametrosGeracao::pequeno(35));
     const test::PerfilEstornos perfil = test::perfilEstornos(a);
     ASSERT_TRUE(perfil.ligados > 4 && perfil.meses >= 2 && perfil.deRetencao >= 2 && perfil.deMesAnterior >= 1)
         << "o ano gerado não tem o que o caso precisa: " << test::descricaoPerfilEstornos(perfil);

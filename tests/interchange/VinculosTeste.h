@@ -138,8 +138,9 @@ struct ExtraModelo {
 };
 
 // An entry on the accounts, fonte and creditor of the year's first of its side
-// without retention on an account of a work group; none where the year has no
-// such entry.
+// without retention on an account of a work group (a restos payment, of the
+// same kind, is no extra-budget expense); none where the year has no such
+// entry.
 template <typename Entrada>
 std::optional<ExtraModelo<Entrada>> extraModelo(db::Database& b)
 {
@@ -149,6 +150,7 @@ std::optional<ExtraModelo<Entrada>> extraModelo(db::Database& b)
 select first 1 c.CHAVE, c.CODCONTA, c.TPPAGO, c.FORNECEDOR, p.GRUPO_CONTA from TBCAIXA c
   join TBFORNEC f on f.CPFCNPJ = c.FORNECEDOR join TBPCONTAS p on p.CODIGO = c.CODCONTA
  where c.OE = 2 and c.RD = :rd and c.RETENCAO = 'N' and c.TPLANCAMENTO = 1 and p.GRUPO_CONTA is not null
+   and c.NEMP_RP is null
  order by c.ID)"));
     modelo.bind(QStringLiteral("rd"), rd);
     modelo.open();
