@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <map>
+#include <span>
 #include <vector>
 
 namespace tavrin::gerador::conferencia {
@@ -71,6 +72,18 @@ void conferirCamara(db::Database& banco, int ano, Falhas& falha);
 void conferirPisoDoLegislativo(db::Database& banco, const std::vector<LimiteAno>& limites, Falhas& falha);
 void conferirRitmoDoAno(db::Database& banco, Falhas& falha);
 void conferirConsignacoes(db::Database& banco, int ano, Falhas& falha);
+
+// A rule checked by one query over the year's tables: its name, what is
+// wrong (after the row's name), and the SQL of the rows at fault (a name of
+// the row, then what it holds).
+struct RegraPorConsulta {
+    const char* regra;
+    const char* oQue;
+    const char* sql;
+};
+// Every row each rule's query answers, named as a failure of the rule
+// (ConferenciaJanelasAno.cpp).
+void conferirPorConsultas(db::Database& banco, std::span<const RegraPorConsulta> regras, Falhas& falha);
 
 // That the books are a city's: creditors, sub-elements, procurements (ConferenciaLivrosAno.cpp).
 void conferirLivrosDaCidade(db::Database& banco, Falhas& falha);

@@ -12,17 +12,11 @@ namespace tavrin::gerador::conferencia {
 
 namespace {
 
-struct RegraJanela {
-    const char* regra;
-    const char* oQue; // what the window refuses, after the row's name
-    const char* sql;  // the rows that break it: a name of the row, then what it holds
-};
-
 // Each rule's rows, by SQL over the year's tables. The Paraíba entity's
 // commitment of 100.000,00 or more of consumables, services, works or
 // equipment names a procurement (modality neither empty, 06 nor 09) but for
 // the sub-elements the rule leaves out.
-const RegraJanela kRegras[] = {
+const RegraPorConsulta kRegras[] = {
     {"janela.historico-empenho", "histórico com menos de 100 caracteres (a janela do empenho pede 100)",
      "select 'Empenho ' || NEMP, char_length(HISTORICO) from TBEMPENHO "
      "where char_length(trim(coalesce(HISTORICO, ''))) < 100"},
@@ -91,10 +85,10 @@ const RegraJanela kRegras[] = {
 
 } // namespace
 
-void conferirJanelas(db::Database& banco, Falhas& falha)
+void conferirPorConsultas(db::Database& banco, std::span<const RegraPorConsulta> regras, Falhas& falha)
 {
     db::Query q(banco);
-    for (const RegraJanela& r : kRegras) {
+    for (const RegraPorConsulta& r : regras) {
         q.setSql(QString::fromUtf8(r.sql));
         q.open();
         for (; !q.eof(); q.next())
@@ -104,6 +98,11 @@ void conferirJanelas(db::Database& banco, Falhas& falha)
                            QString::fromLatin1(r.regra)));
         q.close();
     }
+}
+
+void conferirJanelas(db::Database& banco, Falhas& falha)
+{
+    conferirPorConsultas(banco, kRegras, falha);
 }
 
 } // namespace tavrin::gerador::conferencia

@@ -14,16 +14,10 @@ namespace tavrin::gerador::conferencia {
 
 namespace {
 
-struct RegraLivro {
-    const char* regra;
-    const char* oQue; // what is wrong, after the row's name
-    const char* sql;  // the rows at fault: a name of the row, then what it holds
-};
-
 // The creditors are told by their registered names: the INSS, a pension
 // fund (the institute's unit), the entity's own payroll units ("FOLHA DE
 // PAGAMENTO"), a lender (a bank or the INSS).
-const RegraLivro kRegrasDosLivros[] = {
+const RegraPorConsulta kRegrasDosLivros[] = {
     {"cidade.patronal",
      "de contribuição patronal fora do subelemento do regime do credor (INSS 002, regime próprio 008, FGTS 001 "
      "só à Caixa) ou com o subelemento do STN de outro",
@@ -80,17 +74,7 @@ const RegraLivro kRegrasDosLivros[] = {
 
 void conferirLivrosDaCidade(db::Database& banco, Falhas& falha)
 {
-    db::Query q(banco);
-    for (const RegraLivro& r : kRegrasDosLivros) {
-        q.setSql(QString::fromUtf8(r.sql));
-        q.open();
-        for (; !q.eof(); q.next())
-            falha(QString::fromLatin1(r.regra),
-                  QStringLiteral("%1 (%2) %3: regra %4")
-                      .arg(q.field(0).asString().trimmed(), q.field(1).asString().trimmed(), QString::fromUtf8(r.oQue),
-                           QString::fromLatin1(r.regra)));
-        q.close();
-    }
+    conferirPorConsultas(banco, kRegrasDosLivros, falha);
 }
 
 } // namespace tavrin::gerador::conferencia
