@@ -873,6 +873,72 @@ TEST_F(RegrasCaixaImportacao, ACodeFieldTakesOnlyWhatItsListOffers)
     conferirCasos(b, casos);
 }
 
+// A bank the chart marks inactive (its C/A) is offered by no picker: an
+// extra-budget receipt into it, an extra-budget expense and a commitment's
+// payment out of it are refused naming the field and what it takes,
+// through the window's save rules and through December's import, every
+// table unchanged. Each row is its bank's first in December's file, so
+// that it is the row the import names.
+TEST_F(RegrasCaixaImportacao, AnInactiveBankIsTakenOnNoRoad)
+{
+    db::Database b;
+    abrirAno(b, u"ano-banco-inativo.fdb"_s);
+    const auto linhas = linhasArquivo(conjuntoExportado(b, kDezembro), kCaixa, kDezembro);
+    // The first line of a kind whose bank no earlier line names.
+    const auto primeiraDoBanco = [&](const std::function<bool(const QStringList&)>& escolher) {
+        QSet<int> vistos;
+        for (const QStringList& l : linhas) {
+            const int conta = campoCaixa(l, "CODCONTA").toInt();
+            if (escolher(l) && !vistos.contains(conta))
+                return l;
+            vistos << conta << campoCaixa(l, "CHAVE").toInt();
+        }
+        return QStringList();
+    };
+    const struct {
+        const char* nome;
+        std::function<bool(const QStringList&)> escolher;
+        QString legenda;
+    } tipos[] = {
+        {"an extra-budget receipt into an inactive bank", receitaExtraAvulsa, u"Conta Banco"_s},
+        {"an extra-budget expense out of an inactive bank", despesaExtraAvulsa, u"Conta"_s},
+        {"a commitment's payment out of an inactive bank", pagamento, u"Conta"_s},
+    };
+    int vistos = 0;
+    for (const auto& t : tipos) {
+        SCOPED_TRACE(t.nome);
+        const QStringList linha = primeiraDoBanco(t.escolher);
+        if (linha.isEmpty())
+            continue;
+        ++vistos;
+        const QString conta = QString::number(campoCaixa(linha, "CODCONTA").toInt());
+        // The chart's "C/A" of the bank set to inactive, as its window saves it.
+        b.execute(u"update TBPCONTAS set CA = '0' where CODIGO = :c"_s, {{u"c"_s, conta.toInt()}});
+        const QString mensagem = msgCodigoForaDaOferta(t.legenda, conta, ofertaContasBancarias(), true);
+        db::Params gravada = linhaGravada(b, u"TBCAIXA"_s, u"CODIGO = :c and CHAVE = :k and MMAA = :m"_s,
+                                          {{u"c"_s, campoCaixa(linha, "CODIGO").toInt()},
+                                           {u"k"_s, campoCaixa(linha, "CHAVE").toInt()},
+                                           {u"m"_s, kDezembro}});
+        ASSERT_FALSE(gravada.empty());
+        bool nomeada = false;
+        for (const regras::FalhaRegra& f :
+             regras::falhasLinhaCaixa(b, nullptr, gravada, grupoDaConta(b, campoCaixa(linha, "CODCONTA"))))
+            nomeada = nomeada || (f.coluna == u"CODCONTA" && f.mensagem == mensagem);
+        EXPECT_TRUE(nomeada) << mensagem.toStdString();
+        conferirCasos(b, {{t.nome,
+                           kCaixa,
+                           "CODCONTA",
+                           conta,
+                           mensagem,
+                           [linha](const QStringList& l) { return l == linha; },
+                           {},
+                           kDezembro}});
+        b.execute(u"update TBPCONTAS set CA = '1' where CODIGO = :c"_s, {{u"c"_s, conta.toInt()}});
+    }
+    if (vistos == 0)
+        GTEST_SKIP() << "dezembro sem linha que seja a primeira do seu banco";
+}
+
 // An extra-budget expense pays over no more than is still to pay of its
 // guide, as the road leaves it (the window caps one guide ticked; its save
 // and the import refuse the rest), and an opening entry carries its fonte's
