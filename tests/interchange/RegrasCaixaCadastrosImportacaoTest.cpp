@@ -13,6 +13,7 @@
 #include "registries/RegrasCadastros.h"
 #include "shell/OfertaCodigos.h"
 #include "treasury/ExtraOrcamentaria.h"
+#include "treasury/LancamentoContabil.h"
 #include "treasury/RegrasConciliacao.h"
 #include "treasury/RegrasTesouraria.h"
 #include "treasury/Transferencia.h"
@@ -876,25 +877,13 @@ TEST_F(RegrasCaixaImportacao, ACodeFieldTakesOnlyWhatItsListOffers)
 // A bank the chart marks inactive (its C/A) is offered by no picker: an
 // extra-budget receipt into it, an extra-budget expense and a commitment's
 // payment out of it are refused naming the field and what it takes,
-// through the window's save rules and through December's import, every
-// table unchanged. Each row is its bank's first in December's file, so
-// that it is the row the import names.
+// through the window's save rules and through its month's import (the
+// months after it deleted, as the import of the months in order finds the
+// year), every table unchanged. The row is moved to a bank of its work
+// group that no other line of the month names, given the row's fonte and
+// then made inactive: the row is the one the import names.
 TEST_F(RegrasCaixaImportacao, AnInactiveBankIsTakenOnNoRoad)
 {
-    db::Database b;
-    abrirAno(b, u"ano-banco-inativo.fdb"_s);
-    const auto linhas = linhasArquivo(conjuntoExportado(b, kDezembro), kCaixa, kDezembro);
-    // The first line of a kind whose bank no earlier line names.
-    const auto primeiraDoBanco = [&](const std::function<bool(const QStringList&)>& escolher) {
-        QSet<int> vistos;
-        for (const QStringList& l : linhas) {
-            const int conta = campoCaixa(l, "CODCONTA").toInt();
-            if (escolher(l) && !vistos.contains(conta))
-                return l;
-            vistos << conta << campoCaixa(l, "CHAVE").toInt();
-        }
-        return QStringList();
-    };
     const struct {
         const char* nome;
         std::function<bool(const QStringList&)> escolher;
@@ -904,39 +893,72 @@ TEST_F(RegrasCaixaImportacao, AnInactiveBankIsTakenOnNoRoad)
         {"an extra-budget expense out of an inactive bank", despesaExtraAvulsa, u"Conta"_s},
         {"a commitment's payment out of an inactive bank", pagamento, u"Conta"_s},
     };
-    int vistos = 0;
+    int caso = 0, vistos = 0;
     for (const auto& t : tipos) {
         SCOPED_TRACE(t.nome);
-        const QStringList linha = primeiraDoBanco(t.escolher);
+        db::Database b;
+        abrirAno(b, u"ano-banco-inativo-%1.fdb"_s.arg(++caso));
+        // The latest month with a line of the kind and a bank to move it
+        // to: active, numbered, of the line's bank's group, named by no
+        // line of the month.
+        QString mes, outro;
+        QStringList linha;
+        for (int m = 12; m >= 1 && linha.isEmpty(); --m) {
+            const QString comp = u"%1%2"_s.arg(m, 2, 10, QLatin1Char('0')).arg(kDezembro.mid(2));
+            const auto linhas = linhasArquivo(conjuntoExportado(b, comp), kCaixa, comp);
+            QStringList nomeadas;
+            for (const QStringList& l : linhas)
+                nomeadas << QString::number(campoCaixa(l, "CODCONTA").toInt())
+                         << QString::number(campoCaixa(l, "CHAVE").toInt());
+            for (const QStringList& l : linhas) {
+                if (!t.escolher(l))
+                    continue;
+                const QString banco =
+                    texto(b,
+                          u"select first 1 p.CODIGO from TBPCONTAS p where p.TIPOCONTA = '1' and p.CA = '1' and "
+                          u"p.CONTA is not null and p.GRUPO_CONTA = (select GRUPO_CONTA from TBPCONTAS where CODIGO = "
+                          u":c) and p.CODIGO not in (%1) order by p.CODIGO"_s.arg(nomeadas.join(u", ")),
+                          {{u"c"_s, campoCaixa(l, "CODCONTA").toInt()}});
+                if (!banco.isEmpty()) {
+                    mes = comp;
+                    outro = banco;
+                    linha = l;
+                    break;
+                }
+            }
+        }
         if (linha.isEmpty())
             continue;
         ++vistos;
-        const QString conta = QString::number(campoCaixa(linha, "CODCONTA").toInt());
-        // The chart's "C/A" of the bank set to inactive, as its window saves it.
-        b.execute(u"update TBPCONTAS set CA = '0' where CODIGO = :c"_s, {{u"c"_s, conta.toInt()}});
-        const QString mensagem = msgCodigoForaDaOferta(t.legenda, conta, ofertaContasBancarias(), true);
         db::Params gravada = linhaGravada(b, u"TBCAIXA"_s, u"CODIGO = :c and CHAVE = :k and MMAA = :m"_s,
                                           {{u"c"_s, campoCaixa(linha, "CODIGO").toInt()},
                                            {u"k"_s, campoCaixa(linha, "CHAVE").toInt()},
-                                           {u"m"_s, kDezembro}});
+                                           {u"m"_s, mes}});
         ASSERT_FALSE(gravada.empty());
+        definir(gravada, "CODCONTA", outro.toInt());
+        somenteAteAntesDe(b, mes);
+        // The bank holds the line's fonte, as the chart's "Fontes Utilizadas"
+        // link it; its "C/A" set to inactive, as its window saves it.
+        b.atomically(
+            [&](db::Transaction& tr) { vincularFonteConta(b, tr, outro.toInt(), campoCaixa(linha, "TPPAGO")); });
+        b.execute(u"update TBPCONTAS set CA = '0' where CODIGO = :c"_s, {{u"c"_s, outro.toInt()}});
+        const QString mensagem = msgCodigoForaDaOferta(t.legenda, outro, ofertaContasBancarias(), true);
         bool nomeada = false;
-        for (const regras::FalhaRegra& f :
-             regras::falhasLinhaCaixa(b, nullptr, gravada, grupoDaConta(b, campoCaixa(linha, "CODCONTA"))))
+        for (const regras::FalhaRegra& f : regras::falhasLinhaCaixa(b, nullptr, gravada, grupoDaConta(b, outro)))
             nomeada = nomeada || (f.coluna == u"CODCONTA" && f.mensagem == mensagem);
         EXPECT_TRUE(nomeada) << mensagem.toStdString();
+        const QStringList escolhida = linha;
         conferirCasos(b, {{t.nome,
                            kCaixa,
                            "CODCONTA",
-                           conta,
+                           outro,
                            mensagem,
-                           [linha](const QStringList& l) { return l == linha; },
+                           [escolhida](const QStringList& l) { return l == escolhida; },
                            {},
-                           kDezembro}});
-        b.execute(u"update TBPCONTAS set CA = '1' where CODIGO = :c"_s, {{u"c"_s, conta.toInt()}});
+                           mes}});
     }
     if (vistos == 0)
-        GTEST_SKIP() << "dezembro sem linha que seja a primeira do seu banco";
+        GTEST_SKIP() << "o ano sem banco do grupo da linha que o mês não nomeie";
 }
 
 // An extra-budget expense pays over no more than is still to pay of its
