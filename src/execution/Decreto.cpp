@@ -107,12 +107,6 @@ QStringList testarLimites(db::Database& banco, db::Transaction* t, const LinhaDe
     return msgs;
 }
 
-bool regraSaldoLinha(const Currency& saldo, const LinhaDecreto& l, ModoDecreto modo,
-                     const std::optional<LinhaDecreto>& anterior)
-{
-    return regraSaldo(modo, l.TIPO, saldo, l.VALOR, anterior ? anterior->VALOR : Currency());
-}
-
 } // namespace
 
 ContextoDecreto ContextoDecreto::atual()
@@ -269,10 +263,14 @@ namespace {
 // The line's columns as the save rules read them.
 db::Params camposRegraDecreto(const LinhaDecreto& l)
 {
-    return {{QStringLiteral("NUMERO"), l.NUMERO},     {QStringLiteral("TIPO"), QString(l.TIPO)},
-            {QStringLiteral("VALOR"), l.VALOR},       {QStringLiteral("VALOR_SF"), l.VALOR_SF},
-            {QStringLiteral("VALOR_EA"), l.VALOR_EA}, {QStringLiteral("VALOR_AD"), l.VALOR_AD},
-            {QStringLiteral("VALOR_OC"), l.VALOR_OC}, {QStringLiteral("LEI"), l.LEI}};
+    return {{QStringLiteral("NUMERO"), l.NUMERO},       {QStringLiteral("ANO"), l.ANO},
+            {QStringLiteral("ORGAO"), l.ORGAO},         {QStringLiteral("FUNCAO"), l.FUNCAO},
+            {QStringLiteral("SUBFUNCAO"), l.SUBFUNCAO}, {QStringLiteral("PROGRAMA"), l.PROGRAMA},
+            {QStringLiteral("ACAO"), l.ACAO},           {QStringLiteral("NDESP"), l.NDESP},
+            {QStringLiteral("FONTE"), l.FONTE},         {QStringLiteral("TIPO"), QString(l.TIPO)},
+            {QStringLiteral("VALOR"), l.VALOR},         {QStringLiteral("VALOR_SF"), l.VALOR_SF},
+            {QStringLiteral("VALOR_EA"), l.VALOR_EA},   {QStringLiteral("VALOR_AD"), l.VALOR_AD},
+            {QStringLiteral("VALOR_OC"), l.VALOR_OC},   {QStringLiteral("LEI"), l.LEI}};
 }
 
 } // namespace
@@ -305,11 +303,9 @@ bool verificarLinhaDecreto(db::Database& banco, const ContextoDecreto& c, LinhaD
     if (modo == ModoDecreto::Incluir && l.NUMERO.size() == 4 && !numeroDecretoLivre(banco, l.NUMERO))
         return false;
     bool ok = true;
-    // 1. The balance rule.
-    const Currency saldo = SaldoDotacao(banco, l.ORGAO, l.FUNCAO, l.SUBFUNCAO, l.PROGRAMA, l.ACAO, l.NDESP, l.FONTE,
-                                        QStringLiteral("12") + c.ano(), QString());
-    if (!regraSaldoLinha(saldo, l, modo, anterior)) {
-        ui().warning(kMsgSaldoInsuficienteDecreto, kCaptionSistema);
+    // 1. The balance rule (the line's stored self given back when altered).
+    if (const auto f = falha("decreto.saldo-da-dotacao")) {
+        ui().warning(f->mensagem, kCaptionSistema);
         ok = false;
     }
     // 2. The date in the active competência; a new line's date also as leaving its field checks it.
@@ -423,9 +419,12 @@ std::optional<QString> escreverLinhaDecreto(db::Database& banco, const ContextoD
             recusa = kMsgEnviadoTCEAlterar;
             return;
         }
-        const Currency saldo = ficha0 ? saldoDotacaoEm(banco, t, chave, ano) : Currency();
-        if (!regraSaldoLinha(saldo, l, modo, anterior)) {
-            recusa = kMsgSaldoInsuficienteDecreto;
+        // The balance rule again under the lock: another save may have spent it.
+        const regras::ContextoRegra noBloqueio{banco, &t, ano.toInt(), c.competencia.left(2).toInt()};
+        const db::Params campos = camposRegraDecreto(l);
+        if (const auto f = regras::conferirRegraExecucao(QStringLiteral("decreto.saldo-da-dotacao"), noBloqueio,
+                                                         regras::LinhaRegra(campos))) {
+            recusa = f->mensagem;
             return;
         }
         const QStringList limites = testarLimites(banco, &t, l, modo, anterior);

@@ -52,12 +52,6 @@ bool naturezaDeOutroElemento(db::Database& banco, const Remanejamento& r)
                .asInteger() > 0;
 }
 
-Currency saldoAno(db::Database& banco, const ChaveDotacao& k, const QString& ano)
-{
-    return SaldoDotacao(banco, k.orgao, k.funcao, k.subfuncao, k.programa, k.acao, k.ndesp, k.fonte,
-                        QStringLiteral("12") + ano, QString());
-}
-
 struct LinhaRem {
     QChar tipo;
     ChaveDotacao chave;
@@ -177,8 +171,8 @@ bool verificarRemanejamento(db::Database& banco, const ContextoDecreto& c, const
                      kCaptionSistema);
         ok = false;
     }
-    if (r.valor > saldoAno(banco, r.origem, c.ano())) {
-        ui().error(elemento ? kMsgValorInsuficienteElemento : kMsgValorInsuficienteRemanejamento);
+    if (const auto* f = falhou("remanejamento.saldo-da-origem")) {
+        ui().error(f->mensagem);
         ok = false;
     }
     // A target's source typed or picked for a new appropriation (another
@@ -198,7 +192,8 @@ bool verificarRemanejamento(db::Database& banco, const ContextoDecreto& c, const
     }
     // The rest of the rows' rules (each line's value, above zero, named).
     for (const regras::FalhaRegra& f : falhas)
-        if (f.regra != u"remanejamento.destino" && f.regra != u"remanejamento.oficio") {
+        if (f.regra != u"remanejamento.destino" && f.regra != u"remanejamento.oficio" &&
+            f.regra != u"remanejamento.saldo-da-origem") {
             ui().error(f.mensagem);
             return false;
         }
@@ -219,8 +214,11 @@ std::variant<int, QString> escreverRemanejamento(db::Database& banco, const Cont
                 return;
             }
             // Tested again under the lock: another save may have spent the balance.
-            if (r.valor > saldoDotacaoEm(banco, t, r.origem, ano)) {
-                resposta = r.entreElementos ? kMsgValorInsuficienteElemento : kMsgValorInsuficienteRemanejamento;
+            const regras::ContextoRegra noBloqueio{banco, &t, ano.toInt(), c.competencia.left(2).toInt()};
+            const db::Params anulada = linhasRegra(r).first;
+            if (const auto f = regras::conferirRegraExecucao(QStringLiteral("remanejamento.saldo-da-origem"),
+                                                             noBloqueio, regras::LinhaRegra(anulada))) {
+                resposta = f->mensagem;
                 return;
             }
             if (!lerFicha(banco, t, r.destino, ano, true)) {

@@ -175,6 +175,63 @@ TEST_F(Decretos, DeletingASupplementationNeedsTheBalanceAnAnnulmentNever)
     EXPECT_EQ(coluna("VL_ANU"), Currency());
 }
 
+// An annulment line takes its appropriation's whole free balance and not a
+// cent more; altered, its stored value is given back first. The refusal is
+// the table's rule, which the generator's check reads as well.
+TEST_F(Decretos, AnAnnulmentLineTakesNoMoreThanItsAppropriationsBalance)
+{
+    // The appropriation of the fixture: its law value of 1.000,00 is all its
+    // free balance (nothing committed, reserved, credited or annulled).
+    ASSERT_EQ(banco().value(QStringLiteral("select count(*) from TBEMPENHO where NDESP = '3390300100'")).asInt(), 0);
+    ASSERT_EQ(banco().value(QStringLiteral("select count(*) from TBRESERVAORC")).asInt(), 0);
+    ASSERT_EQ(linhasDecreto(), 0);
+    // The decree's supplementation, on another element, that its annulment
+    // lines cover.
+    ficha(2, "3390390000", "0.00");
+    {
+        ScriptedInteraction ui;
+        ui.yes().yes();
+        LinhaDecreto s = linha("0001", 'S', "1000.00", "3390390000");
+        ASSERT_TRUE(gravarLinhaDecreto(banco(), contexto(), s, ModoDecreto::Incluir))
+            << ui.messages().join('|').toStdString();
+    }
+    const struct {
+        const char* valor;
+        bool grava;
+    } novas[] = {{"1000.01", false}, {"1000.00", true}};
+    for (const auto& c : novas) {
+        SCOPED_TRACE(c.valor);
+        ScriptedInteraction ui;
+        ui.yes().yes();
+        LinhaDecreto l = linha("0001", 'A', c.valor);
+        EXPECT_EQ(gravarLinhaDecreto(banco(), contexto(), l, ModoDecreto::Incluir), c.grava)
+            << ui.messages().join('|').toStdString();
+        EXPECT_EQ(ui.messages().contains(kMsgSaldoInsuficienteDecreto), !c.grava);
+        EXPECT_EQ(linhasDecreto(), c.grava ? 2 : 1);
+    }
+    EXPECT_EQ(coluna("VL_ANU"), dinheiro("1000.00"));
+
+    // The line of 1.000,00 altered: the appropriation holds nothing more, but
+    // its own 1.000,00 comes back before the new value is taken.
+    const LinhaDecreto anterior = linha("0001", 'A', "1000.00");
+    const struct {
+        const char* valor;
+        bool grava;
+    } alteradas[] = {{"1000.01", false}, {"1000.00", true}, {"400.00", true}};
+    for (const auto& c : alteradas) {
+        SCOPED_TRACE(c.valor);
+        ScriptedInteraction ui;
+        ui.yes().yes();
+        LinhaDecreto l = linha("0001", 'A', c.valor);
+        const auto gravada = lerLinhaDecreto(banco(), "0001", "2021", anterior);
+        ASSERT_TRUE(gravada);
+        EXPECT_EQ(gravarLinhaDecreto(banco(), contexto(), l, ModoDecreto::Alterar, gravada), c.grava)
+            << ui.messages().join('|').toStdString();
+        EXPECT_EQ(ui.messages().contains(kMsgSaldoInsuficienteDecreto), !c.grava);
+    }
+    EXPECT_EQ(coluna("VL_ANU"), dinheiro("400.00"));
+}
+
 TEST_F(Decretos, AnnulmentCeilingOfTheBudgetLaw)
 {
     LinhaDecreto antes = linha("0001", 'S', "2400000.00", "3390300000");

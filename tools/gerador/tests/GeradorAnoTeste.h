@@ -57,7 +57,12 @@ inline QString bancoVazio(int ano = 2021)
 
 class GeradorAnoTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { pasta_ = new test::TempProgramFolder(); }
+    // Each suite opens the year anew: the one before closed it with its folder.
+    static void SetUpTestSuite()
+    {
+        pasta_ = new test::TempProgramFolder();
+        gerado_ = false;
+    }
     // The year of seed 7, opened by the first test that runs, so that a
     // failure to generate it fails that test instead of skipping them all.
     void SetUp() override
