@@ -1,6 +1,7 @@
 // The check of a generated year against broken rows: each rule of the
 // check on a year broken on purpose (the save rules' walk has its own test,
 // ConferenciaRegrasGravacaoTest.cpp).
+#include "ChavesQuebradasTeste.h"
 #include "GeradorAnoTeste.h"
 
 #include "CadastrosAno.h"
@@ -33,151 +34,7 @@ class ConferenciaQuebrada : public GeradorAnoTest, public ::testing::WithParamIn
 TEST_P(ConferenciaQuebrada, AcusaCadaRegraQuebrada)
 {
     db::Database& b = BancoAno();
-    const int nemp = int(contar(QStringLiteral("select min(NEMP) from TBEMPENHO where NEMP > 2000000")));
-    const int anulacao = int(contar(QStringLiteral("select min(CODIGO) from TBESTORNOEMP")));
-    const int retencao = int(contar(QStringLiteral("select min(ID) from TBCAIXA where RETENCAO = 'S'")));
-    const int resto = int(contar(QStringLiteral("select min(NEMP) from TBRESTOSAPG")));
-    const int estornoPagamento =
-        int(contar(QStringLiteral("select min(ID) from TBCAIXA where RD = 2 and TPLANCAMENTO <> 1")));
-    const int empenhoObra = int(contar(QStringLiteral("select min(NEMP) from TBEMPENHO where OBRA = 'S'")));
-    const int divida = int(contar(QStringLiteral("select min(ID_DIVIDA) from TBDIVIDACONSOLIDADA")));
-    const int empenhoLicitado =
-        int(contar(QStringLiteral("select min(NEMP) from TBEMPENHO where NUMEROLICI is not null")));
-    const int abertura = int(contar(QStringLiteral("select min(ID) from TBCAIXA where RD = 0")));
-    const int estornoReceita =
-        int(contar(QStringLiteral("select min(ID) from TBCAIXA where RD = 1 and OE = 1 and TPLANCAMENTO = 2")));
-    const QDate diaDoEstornoReceita =
-        b.value(QStringLiteral("select DATAMOV from TBCAIXA where ID = :n"), {{"n", estornoReceita}}).asDate();
-    const int prestador = int(contar(QStringLiteral("select min(CODIGO) from TBFORNEC where PISPASEP is not null")));
-    const QString pis =
-        b.value(QStringLiteral("select PISPASEP from TBFORNEC where CODIGO = :n"), {{"n", prestador}}).asString();
-    const QString pisErrado = pis.left(10) + QChar(u'0' + (pis.at(10).unicode() - u'0' + 1) % 10);
-    const int chaveRetencao =
-        int(b.value(QStringLiteral("select CHAVE from TBCAIXA where ID = :n"), {{"n", retencao}}).asInteger());
-    const int bancoDaRetencao =
-        int(b.value(QStringLiteral("select CODCONTA from TBCAIXA where ID = :n"), {{"n", retencao}}).asInteger());
-    const int outroBanco = int(b.value(QStringLiteral("select min(CODIGO) from TBPCONTAS where TIPOCONTA = '1' and "
-                                                      "CODIGO <> :banco"),
-                                       {{"banco", bancoDaRetencao}})
-                                   .asInteger());
-    const int ultimoCaixa = int(contar(QStringLiteral("select max(ID) from TBCAIXA")));
-    const int aberturaConsignacao = int(contar(QStringLiteral(
-        "select min(ID) from TBCAIXA where RD = 0 and CHAVE in (select PCONTAS from TBMOVEXERCANT where TIPO = 2)")));
-    const QString decretoSuplementar =
-        b.value(QStringLiteral("select min(NUMERO) from TBDECRETO where TIPO = 'S'")).asString();
-    const QString decretoAnulacao =
-        b.value(QStringLiteral("select min(NUMERO) from TBDECRETO where TIPO = 'A'")).asString();
-    const QDate diaDoEmpenho =
-        b.value(QStringLiteral("select DATA from TBEMPENHO where NEMP = :n"), {{"n", nemp}}).asDate();
-    // Links code :c of the journal's revenue edition to the nature :para,
-    // from the other one.
-    const auto naturezaDe = [](QStringView para) {
-        const QString de = para == u"principal" ? QStringLiteral("natureza") : QStringLiteral("principal");
-        return QStringLiteral(
-                   "update TBRECEITA set CODIGOSTN = :%1 where CODIGO = :c and VERSAO = 2 and CODIGOSTN = :%2")
-            .arg(para, de);
-    };
-    const int receita001 = int(contar(
-        QStringLiteral("select min(ID) from TBCAIXA where RD = 1 and OE = 1 and TPPAGO = '001' and NEMP is null")));
-    const QString cpfGestor =
-        b.value(QStringLiteral("select CPF_GESTOR from TBEMPRESA where UND_GESTORA = '201001'")).asString();
-    const QString cpfErrado = cpfGestor.left(10) + QChar(u'0' + (cpfGestor.at(10).unicode() - u'0' + 1) % 10);
-    const int repasseRecebido = int(contar(
-        QStringLiteral("select min(c.ID) from TBCAIXA c join TBPCONTAS p on p.CODIGO = c.CODCONTA where c.RD = 3 and "
-                       "p.CONTABIL_PCASP starting with '45'")));
-    const int repasseConcedido = int(contar(
-        QStringLiteral("select min(c.ID) from TBCAIXA c join TBPCONTAS p on p.CODIGO = c.CHAVE where c.RD = 3 and "
-                       "p.CONTABIL_PCASP starting with '35'")));
-    const int contaConcedida =
-        int(b.value(QStringLiteral("select CHAVE from TBCAIXA where ID = :n"), {{"n", repasseConcedido}}).asInteger());
-    const int bancoCamara =
-        int(contar(QStringLiteral("select min(CODIGO) from TBPCONTAS where TIPOCONTA = '1' and GRUPO_CONTA = 1")));
-    const int contaFpm = int(contar(QStringLiteral("select min(CODIGO) from TBPCONTAS where NREC = '1718012100'")));
-    const int pagamentoResto =
-        int(contar(QStringLiteral("select min(ID) from TBCAIXA where RD = 2 and OE = 2 and NEMP_RP is not null")));
-    const int empenhoRpps = int(contar(QStringLiteral("select min(NEMP) from TBEMPENHO where FONTE = '410'")));
-    const int tipoServico =
-        int(b.value(QStringLiteral("select TPSERVICO from TBEMPENHO where NEMP = :n"), {{"n", nemp}}).asInteger());
-    const QString ugPassagem =
-        b.value(QStringLiteral("select UG_SAGRES from TBPCONTAS where CODIGO = :n"), {{"n", contaConcedida}})
-            .asString();
-    const int pagamento = int(contar(QStringLiteral(
-        "select min(ID) from TBCAIXA where RD = 2 and OE = 1 and TPLANCAMENTO = 1 and FT_EXERCICIO = 1")));
-    const QDate diaDoPagamento =
-        b.value(QStringLiteral("select DATAMOV from TBCAIXA where ID = :n"), {{"n", pagamento}}).asDate();
-    const int bancoDaReceita001 =
-        int(b.value(QStringLiteral("select CODCONTA from TBCAIXA where ID = :n"), {{"n", receita001}}).asInteger());
-    const int bancoSem001 = int(contar(
-        QStringLiteral("select min(p.CODIGO) from TBPCONTAS p where p.TIPOCONTA = '1' and not exists (select 1 from "
-                       "TBTPPAGO f where f.PCONTAS = p.CODIGO and f.TPPAGO = '001')")));
-    // A month of the previous exercise's FPM, as the import writes it.
-    const QString fpmAnterior =
-        QStringLiteral("insert into TBRECEITAEXERCANT (RECEITA, VALOR, MMAA, UND_GESTORA, FONTE, VERSAO_REC, "
-                       "TIPO_LAN_REC, DETALHE_FT) values ('1718012100', :valor, '122020', '201001', '001', 2, %1, "
-                       "'0000')");
-    const int empenhoBem =
-        int(contar(QStringLiteral("select min(NEMP) from TBEMPENHO where substring(NDESP from 5 for 2) = '52'")));
-    const int empenhoObraDoElemento =
-        int(contar(QStringLiteral("select min(NEMP) from TBEMPENHO where substring(NDESP from 5 for 2) = '51'")));
-    const QString naturezaEmpenho =
-        b.value(QStringLiteral("select NDESP from TBEMPENHO where NEMP = :n"), {{"n", nemp}}).asString();
-    const int contaIss = int(contar(QStringLiteral("select min(CODIGO) from TBPCONTAS where NREC = '1114511100'")));
-    // The ordinary resources' ISS of December, net of what is deducted of it.
-    const Currency issDezembro =
-        b.value(QStringLiteral("select coalesce(sum(iif(coalesce(TIPO_LAN_REC, 1) > 1, -1, 1) * iif(TPLANCAMENTO = "
-                               "1, VALOR, -VALOR)), 0) from TBCAIXA where RD = 1 and OE = 1 and CODRECEITA = "
-                               "'1114511100' and TPPAGO = '001' and MMAA = '122021'"))
-            .asCurrency();
-    const int pagamentoRestoRetido = int(contar(QStringLiteral(
-        "select min(ID) from TBCAIXA where RD = 2 and OE = 2 and TPLANCAMENTO = 1 and NEMP_RP is not null and "
-        "VL_EMP > VALOR")));
-    const Currency brutoRestoRetido =
-        b.value(QStringLiteral("select VL_EMP from TBCAIXA where ID = :n"), {{"n", pagamentoRestoRetido}}).asCurrency();
-    const int codigoRestoRetido = int(
-        b.value(QStringLiteral("select CODIGO from TBCAIXA where ID = :n"), {{"n", pagamentoRestoRetido}}).asInteger());
-    const int empenhoDividaEstornado = int(contar(
-        QStringLiteral("select min(e.NEMP) from TBEMPENHO e where e.DIVIDACONSOLIDADA is not null and exists (select 1 "
-                       "from TBESTORNOLIQ l where l.EMPENHO = e.NEMP)")));
-    const int dividaEstornada = int(b.value(QStringLiteral("select DIVIDACONSOLIDADA from TBEMPENHO where NEMP = :n"),
-                                            {{"n", empenhoDividaEstornado}})
-                                        .asInteger());
-    const int dotacaoRpps = int(contar(QStringLiteral("select min(SEQUENCIA) from TBLOADESPESAS where FONTE = '410'")));
-    // A bank opening of a fonte that has restos inscribed with cash, and what
-    // the fonte's banks open with together (taken from it, the fonte opens
-    // with nothing).
-    const QString fonteDeRestos =
-        b.value(QStringLiteral("select min(FONTE) from TBRESTOSAPG where INSC_SEM_DISPONIB = 'N'")).asString();
-    const int aberturaDeRestos =
-        int(b.value(QStringLiteral("select min(c.ID) from TBCAIXA c join TBPCONTAS p on p.CODIGO = c.CODCONTA where "
-                                   "c.RD = 0 and p.TIPOCONTA = '1' and c.TPPAGO = :f"),
-                    {{"f", fonteDeRestos}})
-                .asInteger());
-    // The chamber's first twelfth as its side of the transfer takes it, and
-    // one liquidation of its payroll.
-    const int duodecimo = int(contar(QStringLiteral(
-        "select min(c.ID) from TBCAIXA c join TBPCONTAS g on g.CODIGO = c.CODCONTA where c.RD = 3 and c.OE = 3 and "
-        "g.CONTABIL_PCASP starting with '45' and g.GRUPOPCASP < '20000'")));
-    const QDate diaDoDuodecimo =
-        b.value(QStringLiteral("select DATAMOV from TBCAIXA where ID = :n"), {{"n", duodecimo}}).asDate();
-    const int liquidacaoFolhaCamara = int(contar(QStringLiteral(
-        "select min(l.CODIGO) from TBLIQUIDACAO l join TBEMPENHO e on e.NEMP = l.EMPENHO join TBORGAO o on "
-        "o.CODIGO = e.ORGAO where o.PODER = '1' and e.NDESP starting with '319011'")));
-    const Currency saldoAberturaDeRestos =
-        b.value(QStringLiteral("select sum(c.VALOR) from TBCAIXA c join TBPCONTAS p on p.CODIGO = c.CODCONTA where "
-                               "c.RD = 0 and p.TIPOCONTA = '1' and c.TPPAGO = :f"),
-                {{"f", fonteDeRestos}})
-            .asCurrency();
-    const QString funcaoDoEmpenho =
-        b.value(QStringLiteral("select FUNCAO from TBEMPENHO where NEMP = :n"), {{"n", nemp}}).asString();
-    const QString subelementoDoEmpenho =
-        b.value(QStringLiteral("select SUBELEMENTO from TBEMPENHO where NEMP = :n"), {{"n", nemp}}).asString();
-    // An appropriation of the law alone, no decree nor reallocation.
-    const int dotacaoSoDaLei = int(
-        contar(QStringLiteral("select min(SEQUENCIA) from TBLOADESPESAS where coalesce(VL_SUP, 0) + coalesce(VL_ESP, "
-                              "0) + coalesce(VL_EXT, 0) + coalesce(VL_REMANDEB, 0) = 0")));
-    const Currency leiDaDotacao =
-        b.value(QStringLiteral("select VL_LEIATUAL from TBLOADESPESAS where SEQUENCIA = :n"), {{"n", dotacaoSoDaLei}})
-            .asCurrency();
+    const ChavesQuebradas k = chavesQuebradas(b);
     const struct {
         const char* regra;
         QString quebrar, consertar;
@@ -190,22 +47,22 @@ TEST_P(ConferenciaQuebrada, AcusaCadaRegraQuebrada)
         {"empenho sem dotação",
          QStringLiteral("update TBEMPENHO set FUNCAO = '11' where NEMP = :n and cast(:f as char(2)) > ''"),
          QStringLiteral("update TBEMPENHO set FUNCAO = :f where NEMP = :n"),
-         {{"n", nemp}, {"f", funcaoDoEmpenho}},
+         {{"n", k.nemp}, {"f", k.funcaoDoEmpenho}},
          "sem a dotação"},
         {"dotação sem a lei",
          QStringLiteral("update TBLOADESPESAS set VL_LEIATUAL = null where SEQUENCIA = :n and :v > 0"),
          QStringLiteral("update TBLOADESPESAS set VL_LEIATUAL = :v where SEQUENCIA = :n"),
-         {{"n", dotacaoSoDaLei}, {"v", leiDaDotacao}},
+         {{"n", k.dotacaoSoDaLei}, {"v", k.leiDaDotacao}},
          "sem a proposta, a lei ou crédito algum"},
         {"dotação sem valor algum",
          QStringLiteral("update TBLOADESPESAS set VL_LEIATUAL = 0 where SEQUENCIA = :n and :v > 0"),
          QStringLiteral("update TBLOADESPESAS set VL_LEIATUAL = :v where SEQUENCIA = :n"),
-         {{"n", dotacaoSoDaLei}, {"v", leiDaDotacao}},
+         {{"n", k.dotacaoSoDaLei}, {"v", k.leiDaDotacao}},
          "sem a proposta, a lei ou crédito algum"},
         {"subelemento que o elemento não tem",
          QStringLiteral("update TBEMPENHO set SUBELEMENTO = '998' where NEMP = :n and cast(:s as char(3)) > ''"),
          QStringLiteral("update TBEMPENHO set SUBELEMENTO = :s where NEMP = :n"),
-         {{"n", nemp}, {"s", subelementoDoEmpenho}},
+         {{"n", k.nemp}, {"s", k.subelementoDoEmpenho}},
          "com o subelemento '998', que não está cadastrado no elemento"},
         {"unidade sem CEP",
          QStringLiteral("update TBEMPRESA set CEP = '5886500' where UND_GESTORA = :u"),
@@ -290,17 +147,17 @@ TEST_P(ConferenciaQuebrada, AcusaCadaRegraQuebrada)
              "RETENCAO, NEMP, MMAA, DATACAD, OPERADOR, ID) values (999999, 600, 100, 1, '2021-12-30', 1000000, 2, 1, "
              "1000000, 'TESTE', 'N', :n, '122021', '2021-12-30', '00000000000', 999999999)"),
          QStringLiteral("delete from TBCAIXA where ID = 999999999 and :n > 0"),
-         {{"n", nemp}},
+         {{"n", k.nemp}},
          "acima do liquidado"},
         {"retenção que não fecha com o bruto",
          QStringLiteral("update TBCAIXA set VALOR = VALOR + 0.01 where ID = :n"),
          QStringLiteral("update TBCAIXA set VALOR = VALOR - 0.01 where ID = :n"),
-         {{"n", retencao}},
+         {{"n", k.retencao}},
          "<> bruto"},
         {"anulação fora do bloco",
          QStringLiteral("update TBESTORNOEMP set CODIGO = 9 where CODIGO = :n"),
          QStringLiteral("update TBESTORNOEMP set CODIGO = :n where CODIGO = 9"),
-         {{"n", anulacao}},
+         {{"n", k.anulacao}},
          "fora do bloco"},
         {"dotação sem saldo",
          QStringLiteral(
@@ -311,7 +168,7 @@ TEST_P(ConferenciaQuebrada, AcusaCadaRegraQuebrada)
              "update TBLOADESPESAS d set VL_LEIATUAL = VL_LEIATUAL + 100000000 where exists (select 1 from TBEMPENHO e "
              "where e.NEMP = :n and e.ORGAO = d.ORGAO and e.FUNCAO = d.FUNCAO and e.SUBFUNCAO = d.SUBFUNCAO and "
              "e.PROGRAMA = d.PROGRAMA and e.ACAO = d.ACAO and e.NDESP = d.NDESP and e.FONTE = d.FONTE)"),
-         {{"n", nemp}},
+         {{"n", k.nemp}},
          "com saldo -"},
         // Credits of supplementary decrees moved past the year: the December
         // balance still counts them, the commitments made before them do not.
@@ -323,53 +180,53 @@ TEST_P(ConferenciaQuebrada, AcusaCadaRegraQuebrada)
         {"decreto com origens além do crédito",
          QStringLiteral("update TBDECRETO set VALOR_SF = VALOR_SF + 1 where TIPO = 'S' and NUMERO = :d"),
          QStringLiteral("update TBDECRETO set VALOR_SF = VALOR_SF - 1 where TIPO = 'S' and NUMERO = :d"),
-         {{"d", decretoSuplementar}},
+         {{"d", k.decretoSuplementar}},
          "origens do recurso somam"},
         {"fonte dotada além da previsão e da abertura",
          QStringLiteral("update TBLOADESPESAS set VL_LEIATUAL = VL_LEIATUAL + 5000000 where SEQUENCIA = :n"),
          QStringLiteral("update TBLOADESPESAS set VL_LEIATUAL = VL_LEIATUAL - 5000000 where SEQUENCIA = :n"),
-         {{"n", dotacaoRpps}},
+         {{"n", k.dotacaoRpps}},
          "Fonte 410 dotada em "},
         {"restos inscritos com disponibilidade que a fonte não abre",
          QStringLiteral("update TBCAIXA set VALOR = VALOR - :v where ID = :n"),
          QStringLiteral("update TBCAIXA set VALOR = VALOR + :v where ID = :n"),
-         {{"n", aberturaDeRestos}, {"v", saldoAberturaDeRestos}},
+         {{"n", k.aberturaDeRestos}, {"v", k.saldoAberturaDeRestos}},
          "inscritos com disponibilidade: os da fonte somam "},
         {"duodécimo da câmara depois do dia 20",
          QStringLiteral("update TBCAIXA set DATAMOV = dateadd(25 - extract(day from DATAMOV) day to DATAMOV) where "
                         "ID = :n and cast(:data as date) is not null"),
          QStringLiteral("update TBCAIXA set DATAMOV = :data where ID = :n"),
-         {{"n", duodecimo}, {"data", diaDoDuodecimo}},
+         {{"n", k.duodecimo}, {"data", k.diaDoDuodecimo}},
          ", depois do dia 20 do mês"},
         {"mês sem duodécimo da câmara",
          QStringLiteral("update TBCAIXA set TPLANCAMENTO = 2 where ID = :n"),
          QStringLiteral("update TBCAIXA set TPLANCAMENTO = 1 where ID = :n"),
-         {{"n", duodecimo}},
+         {{"n", k.duodecimo}},
          "Câmara sem duodécimo em 01/2021"},
         {"duodécimos acima do teto da câmara",
          QStringLiteral("update TBCAIXA set VALOR = VALOR + 1000000 where ID = :n"),
          QStringLiteral("update TBCAIXA set VALOR = VALOR - 1000000 where ID = :n"),
-         {{"n", duodecimo}},
+         {{"n", k.duodecimo}},
          "acima de 7 % da receita de impostos e transferências constitucionais"},
         {"folha da câmara acima de 70 % dos duodécimos",
          QStringLiteral("update TBLIQUIDACAO set VALOR = VALOR + 20000 where CODIGO = :n"),
          QStringLiteral("update TBLIQUIDACAO set VALOR = VALOR - 20000 where CODIGO = :n"),
-         {{"n", liquidacaoFolhaCamara}},
+         {{"n", k.liquidacaoFolhaCamara}},
          "acima de 70 % dos duodécimos recebidos"},
         {"consignação aberta com outro saldo que o do exercício anterior",
          QStringLiteral("update TBCAIXA set VALOR = VALOR + 1 where ID = :n"),
          QStringLiteral("update TBCAIXA set VALOR = VALOR - 1 where ID = :n"),
-         {{"n", aberturaConsignacao}},
+         {{"n", k.aberturaConsignacao}},
          ", abertura do exercício "},
         {"pagamento na Sexta-feira Santa",
          QStringLiteral("update TBCAIXA set DATAMOV = '2021-04-02' where ID = :n and cast(:data as date) is not null"),
          QStringLiteral("update TBCAIXA set DATAMOV = :data where ID = :n"),
-         {{"n", pagamento}, {"data", diaDoPagamento}},
+         {{"n", k.pagamento}, {"data", k.diaDoPagamento}},
          "TBCAIXA: 1 linha(s) em 02/04/2021, feriado nacional"},
         {"empenho num sábado",
          QStringLiteral("update TBEMPENHO set DATA = '2021-05-08' where NEMP = :n and cast(:data as date) is not null"),
          QStringLiteral("update TBEMPENHO set DATA = :data where NEMP = :n"),
-         {{"n", nemp}, {"data", diaDoEmpenho}},
+         {{"n", k.nemp}, {"data", k.diaDoEmpenho}},
          "TBEMPENHO: 1 linha(s) em 08/05/2021, fim de semana"},
         {"crédito sem decreto",
          QStringLiteral("update TBLOADESPESAS set VL_SUP = coalesce(VL_SUP, 0) + 1 where SEQUENCIA = :n"),
@@ -382,7 +239,7 @@ TEST_P(ConferenciaQuebrada, AcusaCadaRegraQuebrada)
              "DATACAD, OPERADOR) select 99999, NEMP, ANO, ORGAO, '2021-12-01', 'N', 100000000, 'TESTE', '122021', "
              "'2021-12-01', '00000000000' from TBRESTOSAPG where NEMP = :n"),
          QStringLiteral("delete from TBCANCEL_RESTOS where NUMERO_EST = 99999 and :n > 0"),
-         {{"n", resto}},
+         {{"n", k.resto}},
          "acima do saldo inscrito"},
         {"conta sem conta PCASP",
          QStringLiteral("update TBPCONTAS set CONTABIL_PCASP = null where CODIGO = :n"),
@@ -402,7 +259,7 @@ TEST_P(ConferenciaQuebrada, AcusaCadaRegraQuebrada)
         {"empenho de obra não cadastrada",
          QStringLiteral("update TBEMPENHO set NUMEROOBRA = '99992021' where NEMP = :n"),
          QStringLiteral("update TBEMPENHO set NUMEROOBRA = (select min(NUMERO) from TBOBRA) where NEMP = :n"),
-         {{"n", empenhoObra}},
+         {{"n", k.empenhoObra}},
          "aponta para obra não cadastrad"},
         {"empenhos de licitação acima do contrato",
          QStringLiteral(
@@ -410,12 +267,12 @@ TEST_P(ConferenciaQuebrada, AcusaCadaRegraQuebrada)
              "where e.NEMP = :n and e.NUMEROLICI = f.NUMERO and e.FORNECEDOR = f.FORNECEDOR)"),
          QStringLiteral("update TBLICIFORNEC f set VALOR_ANO_ANTERIOR = null where exists (select 1 from TBEMPENHO e "
                         "where e.NEMP = :n and e.NUMEROLICI = f.NUMERO and e.FORNECEDOR = f.FORNECEDOR)"),
-         {{"n", empenhoLicitado}},
+         {{"n", k.empenhoLicitado}},
          "acima do contrato"},
         {"estorno de pagamento que a tesouraria conta como saída",
          QStringLiteral("update TBCAIXA set DC = '+' where ID = :n"),
          QStringLiteral("update TBCAIXA set DC = '-' where ID = :n"),
-         {{"n", estornoPagamento}},
+         {{"n", k.estornoPagamento}},
          "com DC '+': o formulário grava '-'"},
         {"unidade sem Poder/Orgão",
          QStringLiteral("update TBEMPRESA set MSC_PO = null where UND_GESTORA = :n"),
@@ -435,17 +292,17 @@ TEST_P(ConferenciaQuebrada, AcusaCadaRegraQuebrada)
              "VALOR_ENTE, VALOR_SEGURADO, VALOR_ACRESCIMOS, VALOR_CANCELADO, INDICE_ATUALIZACAO, FORNECEDOR, TIPO "
              "from TBDIVIDACONSOLIDADA where ID_DIVIDA = :n"),
          QStringLiteral("delete from TBDIVIDACONSOLIDADA where ID_DIVIDA = 99 and :n > 0"),
-         {{"n", divida}},
+         {{"n", k.divida}},
          "Dívida 99 sem juros"},
         {"abertura que debita e credita a mesma conta",
          QStringLiteral("update TBCAIXA set CHAVE = CODCONTA where ID = :n"),
          QStringLiteral("update TBCAIXA set CHAVE = 206 where ID = :n"),
-         {{"n", abertura}},
+         {{"n", k.abertura}},
          "debita e credita a conta"},
         {"abertura sem os recursos do exercício anterior",
          QStringLiteral("update TBCAIXA set FT_EXERCICIO = 1 where ID = :n"),
          QStringLiteral("update TBCAIXA set FT_EXERCICIO = 2 where ID = :n"),
-         {{"n", abertura}},
+         {{"n", k.abertura}},
          "com FT_EXERCICIO '1'"},
         // A reversal of 30/12 two days later, as the fiscal deductions of
         // one seed had it: the year's journal never reads it.
@@ -453,9 +310,9 @@ TEST_P(ConferenciaQuebrada, AcusaCadaRegraQuebrada)
          QStringLiteral("update TBCAIXA set DATAMOV = '2022-01-03', MMAA = '012022' where ID = :n and "
                         "cast(:data as date) is not null and cast(:mmaa as varchar(6)) > ''"),
          QStringLiteral("update TBCAIXA set DATAMOV = :data, MMAA = :mmaa where ID = :n"),
-         {{"n", estornoReceita},
-          {"data", diaDoEstornoReceita},
-          {"mmaa", Competencia::doDia(diaDoEstornoReceita).mmaaaa()}},
+         {{"n", k.estornoReceita},
+          {"data", k.diaDoEstornoReceita},
+          {"mmaa", Competencia::doDia(k.diaDoEstornoReceita).mmaaaa()}},
          " em 03/01/2022, competência '012022', fora do exercício de 2021"},
         // A row dated in another year though booked in a month of the
         // exercise: the day before the exercise in January, the day after it
@@ -464,15 +321,15 @@ TEST_P(ConferenciaQuebrada, AcusaCadaRegraQuebrada)
          QStringLiteral("update TBEMPENHO set DATA = '2020-12-31', MMAA = '012021' where NEMP = :n and "
                         "cast(:data as date) is not null and cast(:mmaa as varchar(6)) > ''"),
          QStringLiteral("update TBEMPENHO set DATA = :data, MMAA = :mmaa where NEMP = :n"),
-         {{"n", nemp}, {"data", diaDoEmpenho}, {"mmaa", Competencia::doDia(diaDoEmpenho).mmaaaa()}},
-         QStringLiteral("Empenho %1 em 31/12/2020, competência '012021', fora do exercício de 2021").arg(nemp)},
+         {{"n", k.nemp}, {"data", k.diaDoEmpenho}, {"mmaa", Competencia::doDia(k.diaDoEmpenho).mmaaaa()}},
+         QStringLiteral("Empenho %1 em 31/12/2020, competência '012021', fora do exercício de 2021").arg(k.nemp)},
         {"estorno de receita de 01/01 do ano seguinte em dezembro",
          QStringLiteral("update TBCAIXA set DATAMOV = '2022-01-01', MMAA = '122021' where ID = :n and "
                         "cast(:data as date) is not null and cast(:mmaa as varchar(6)) > ''"),
          QStringLiteral("update TBCAIXA set DATAMOV = :data, MMAA = :mmaa where ID = :n"),
-         {{"n", estornoReceita},
-          {"data", diaDoEstornoReceita},
-          {"mmaa", Competencia::doDia(diaDoEstornoReceita).mmaaaa()}},
+         {{"n", k.estornoReceita},
+          {"data", k.diaDoEstornoReceita},
+          {"mmaa", Competencia::doDia(k.diaDoEstornoReceita).mmaaaa()}},
          " em 01/01/2022, competência '122021', fora do exercício de 2021"},
         // The withholding of a payment taken in on another bank: the journal
         // books the payment's gross on its bank and the withholding on the
@@ -480,17 +337,17 @@ TEST_P(ConferenciaQuebrada, AcusaCadaRegraQuebrada)
         {"retenção num banco que não é o do pagamento",
          QStringLiteral("update TBCAIXA set CODCONTA = :outro where ID = :n and :banco > 0"),
          QStringLiteral("update TBCAIXA set CODCONTA = :banco where ID = :n and :outro > 0"),
-         {{"n", retencao}, {"outro", outroBanco}, {"banco", bancoDaRetencao}},
-         QStringLiteral("Conta bancária %1: saldo de caixa").arg(bancoDaRetencao)},
+         {{"n", k.retencao}, {"outro", k.outroBanco}, {"banco", k.bancoDaRetencao}},
+         QStringLiteral("Conta bancária %1: saldo de caixa").arg(k.bancoDaRetencao)},
         {"estorno de receita que o saldo do banco somaria",
          QStringLiteral("update TBCAIXA set DC = '-' where ID = :n"),
          QStringLiteral("update TBCAIXA set DC = '+' where ID = :n"),
-         {{"n", estornoReceita}},
+         {{"n", k.estornoReceita}},
          "com DC '-': o formulário grava '+'"},
         {"movimento sem FT_EXERCICIO",
          QStringLiteral("update TBCAIXA set FT_EXERCICIO = null where ID = :n"),
          QStringLiteral("update TBCAIXA set FT_EXERCICIO = 1 where ID = :n"),
-         {{"n", retencao}},
+         {{"n", k.retencao}},
          "com FT_EXERCICIO ''"},
         {"receita corrente ligada a um código STN de capital",
          QStringLiteral("update TBRECEITA set CODIGOSTN = (select min(CODIGO) from TBRECEITA_STNTCE where CODIGO "
@@ -503,12 +360,12 @@ TEST_P(ConferenciaQuebrada, AcusaCadaRegraQuebrada)
              "update TBFORNEC set PISPASEP = :errado where CODIGO = :n and cast(:certo as varchar(11)) > ''"),
          QStringLiteral(
              "update TBFORNEC set PISPASEP = :certo where CODIGO = :n and cast(:errado as varchar(11)) > ''"),
-         {{"n", prestador}, {"errado", pisErrado}, {"certo", pis}},
+         {{"n", k.prestador}, {"errado", k.pisErrado}, {"certo", k.pis}},
          "de dígito inválido"},
         {"retenção sem a sua chave",
          QStringLiteral("update TBCAIXA set CHAVE = 0 where ID = :n and cast(:c as integer) > 0"),
          QStringLiteral("update TBCAIXA set CHAVE = :c where ID = :n"),
-         {{"n", retencao}, {"c", chaveRetencao}},
+         {{"n", k.retencao}, {"c", k.chaveRetencao}},
          "sem a chave da conta de retenção"},
         {"base da SEFIP num elemento sem base",
          QStringLiteral("update TBCAIXA set VIBINSS = 100 where ID = :n"),
@@ -540,12 +397,12 @@ TEST_P(ConferenciaQuebrada, AcusaCadaRegraQuebrada)
         {"sequência do caixa atrás do maior ID",
          QStringLiteral("update TBCAIXA set ID = 999999998 where ID = :n"),
          QStringLiteral("update TBCAIXA set ID = :n where ID = 999999998"),
-         {{"n", ultimoCaixa}},
+         {{"n", k.ultimoCaixa}},
          "abaixo do maior ID de TBCAIXA (999999998)"},
         {"receita numa fonte que o ano não tem",
          QStringLiteral("update TBCAIXA set TPPAGO = '998' where ID = :n"),
          QStringLiteral("update TBCAIXA set TPPAGO = '001' where ID = :n"),
-         {{"n", receita001}},
+         {{"n", k.receita001}},
          "com a fonte '998', que não está entre as fontes do ano"},
         {"lei orçamentária gravada como PPA",
          QStringLiteral("update TBLEIS set TIPO = 1 where NUMERO = :lei"),
@@ -568,7 +425,7 @@ TEST_P(ConferenciaQuebrada, AcusaCadaRegraQuebrada)
                         "cast(:certo as varchar(11)) > ''"),
          QStringLiteral("update TBEMPRESA set CPF_GESTOR = :certo where UND_GESTORA = '201001' and "
                         "cast(:errado as varchar(11)) > ''"),
-         {{"errado", cpfErrado}, {"certo", cpfGestor}},
+         {{"errado", k.cpfErrado}, {"certo", k.cpfGestor}},
          "Unidade gestora 201001 com CPF do gestor"},
         {"responsável da DIRF sem CPF",
          QStringLiteral("update TBEMPRESA set CPFRESP = null where UND_GESTORA = '101001' and "
@@ -584,7 +441,7 @@ TEST_P(ConferenciaQuebrada, AcusaCadaRegraQuebrada)
         {"restos sem o liquidado dos exercícios anteriores",
          QStringLiteral("update TBRESTOSAPG set VALOR_LIQ_ANT = VALOR_LIQ_ANT + 1 where NEMP = :n"),
          QStringLiteral("update TBRESTOSAPG set VALOR_LIQ_ANT = VALOR_LIQ_ANT - 1 where NEMP = :n"),
-         {{"n", resto}},
+         {{"n", k.resto}},
          "não fecha com os saldos processado e não processado"},
         // A collection code linked to the tax's own nature is booked as the
         // tax: the year then collects none of that kind.
@@ -617,13 +474,13 @@ TEST_P(ConferenciaQuebrada, AcusaCadaRegraQuebrada)
         {"repasse recebido diferente do concedido",
          QStringLiteral("update TBCAIXA set VALOR = VALOR + 1 where ID = :n"),
          QStringLiteral("update TBCAIXA set VALOR = VALOR - 1 where ID = :n"),
-         {{"n", repasseRecebido}},
+         {{"n", k.repasseRecebido}},
          "Repasses de"},
         // The share paid from the prefeitura's bank straight into the chamber's.
         {"repasse de banco a banco",
          QStringLiteral("update TBCAIXA set CHAVE = :banco where ID = :n and :conta > 0"),
          QStringLiteral("update TBCAIXA set CHAVE = :conta where ID = :n and :banco > 0"),
-         {{"n", repasseConcedido}, {"conta", contaConcedida}, {"banco", bancoCamara}},
+         {{"n", k.repasseConcedido}, {"conta", k.contaConcedida}, {"banco", k.bancoCamara}},
          "direto ao banco"},
         {"dedução do FUNDEB fora dos 20 %",
          QStringLiteral("insert into TBCAIXA (CODIGO, CHAVE, CODCONTA, TPLANCAMENTO, CODRECEITA, DATAMOV, VALOR, RD, "
@@ -631,49 +488,49 @@ TEST_P(ConferenciaQuebrada, AcusaCadaRegraQuebrada)
                         "ID) values (999998, :conta, :banco, 1, '1718012100', '2021-12-20', 1, 1, 1, '+', 'TESTE', "
                         "'N', '001', '122021', '2021-12-20', '00000000000', 3, 1, 999999998)"),
          QStringLiteral("delete from TBCAIXA where ID = 999999998 and :conta > 0 and :banco > 0"),
-         {{"conta", contaFpm}, {"banco", bancoCamara}},
+         {{"conta", k.contaFpm}, {"banco", k.bancoCamara}},
          "Dedução do FUNDEB da receita 1718012100 em"},
         {"base do FUNDEB do exercício anterior sem a dedução",
-         fpmAnterior.arg(1),
+         k.fpmAnterior.arg(1),
          QStringLiteral("delete from TBRECEITAEXERCANT where MMAA = '122020' and :valor > 0"),
          {{"valor", Currency::fromUnits(1000)}},
          "Dedução do FUNDEB da receita 1718012100 em 122020 no exercício anterior: 0,00, não 20 %"},
         {"restos pagos com os recursos do exercício",
          QStringLiteral("update TBCAIXA set FT_EXERCICIO = 1 where ID = :n"),
          QStringLiteral("update TBCAIXA set FT_EXERCICIO = 2 where ID = :n"),
-         {{"n", pagamentoResto}},
+         {{"n", k.pagamentoResto}},
          "com FT_EXERCICIO '1' e fonte"},
         {"empenho do regime próprio sem o detalhe da sua fonte",
          QStringLiteral("update TBEMPENHO set DETALHE_FT = '0000' where NEMP = :n"),
          QStringLiteral("update TBEMPENHO set DETALHE_FT = '1111' where NEMP = :n"),
-         {{"n", empenhoRpps}},
+         {{"n", k.empenhoRpps}},
          "das fontes 410 ou 420 com o detalhe \"0000\""},
         {"repasse concedido sem a unidade gestora de passagem",
          QStringLiteral("update TBPCONTAS set UG_SAGRES = null where CODIGO = :n and cast(:ug as varchar(6)) > ''"),
          QStringLiteral("update TBPCONTAS set UG_SAGRES = :ug where CODIGO = :n"),
-         {{"n", contaConcedida}, {"ug", ugPassagem}},
+         {{"n", k.contaConcedida}, {"ug", k.ugPassagem}},
          "os arquivos TransfConcedida e TransfRecebida do SAGRES não a leem"},
         {"empenho de um tipo de serviço sem cadastro",
          QStringLiteral("update TBEMPENHO set TPSERVICO = 99 where NEMP = :n and :tipo > 0"),
          QStringLiteral("update TBEMPENHO set TPSERVICO = :tipo where NEMP = :n"),
-         {{"n", nemp}, {"tipo", tipoServico}},
+         {{"n", k.nemp}, {"tipo", k.tipoServico}},
          "com o tipo de serviço 99, que não está cadastrado"},
         {"pagamento além do caixa da fonte",
          QStringLiteral("update TBCAIXA set VALOR = VALOR + 100000000, VL_EMP = VL_EMP + 100000000 where ID = :n"),
          QStringLiteral("update TBCAIXA set VALOR = VALOR - 100000000, VL_EMP = VL_EMP - 100000000 where ID = :n"),
-         {{"n", pagamento}},
+         {{"n", k.pagamento}},
          "paga-se do caixa que a fonte tem"},
         {"receita no banco de outra fonte",
          QStringLiteral("update TBCAIXA set CODCONTA = :outro where ID = :n and :banco > 0"),
          QStringLiteral("update TBCAIXA set CODCONTA = :banco where ID = :n and :outro > 0"),
-         {{"n", receita001}, {"outro", bancoSem001}, {"banco", bancoDaReceita001}},
+         {{"n", k.receita001}, {"outro", k.bancoSem001}, {"banco", k.bancoDaReceita001}},
          "que não é de fonte 001"},
         // A body of the executive paying retirements: with no pension body
         // the journal books them as RGPS pensions.
         {"aposentadorias fora do órgão de previdência",
          QStringLiteral("update TBEMPENHO set NDESP = '3190010000' where NEMP = :n and cast(:ndesp as char(10)) > ''"),
          QStringLiteral("update TBEMPENHO set NDESP = :ndesp where NEMP = :n"),
-         {{"n", nemp}, {"ndesp", naturezaEmpenho}},
+         {{"n", k.nemp}, {"ndesp", k.naturezaEmpenho}},
          "com PODER '2': sem órgão de previdência (PODER 8 ou 9)"},
         {"contribuição patronal lida como a dos segurados",
          QStringLiteral("update TBRECEITA set CODIGOSTN = '1218011101' where CODIGO = :c and VERSAO = 2"),
@@ -697,12 +554,12 @@ TEST_P(ConferenciaQuebrada, AcusaCadaRegraQuebrada)
                         "ID) values (999998, :conta, 100, 1, '1114511100', '2021-12-20', :valor, 1, 1, '+', "
                         "'TESTE', 'N', '001', '122021', '2021-12-20', '00000000000', 5, 1, 999999998)"),
          QStringLiteral("delete from TBCAIXA where ID = 999999998 and :conta > 0 and :valor > 0"),
-         {{"conta", contaIss}, {"valor", issDezembro + Currency::fromCents(1)}},
+         {{"conta", k.contaIss}, {"valor", k.issDezembro + Currency::fromCents(1)}},
          "Deduções do ISS da fonte 001 em 122021 ("},
         {"resto a pagar inscrito negativo",
          QStringLiteral("update TBRESTOSAPG set VALOR_EMP = -VALOR_EMP where NEMP = :n"),
          QStringLiteral("update TBRESTOSAPG set VALOR_EMP = -VALOR_EMP where NEMP = :n"),
-         {{"n", resto}},
+         {{"n", k.resto}},
          "inscritos negativos"},
         // Paid at the net, the withholdings not marked: no restos payment
         // of the year withholds.
@@ -711,17 +568,17 @@ TEST_P(ConferenciaQuebrada, AcusaCadaRegraQuebrada)
                         "RETENCAO) where CODIGO = :c and NEMP_RP is not null and :bruto > 0"),
          QStringLiteral("update TBCAIXA set VL_EMP = iif(RD = 2, :bruto, VL_EMP), RETENCAO = iif(RD = 1, 'S', "
                         "RETENCAO) where CODIGO = :c and NEMP_RP is not null"),
-         {{"c", codigoRestoRetido}, {"bruto", brutoRestoRetido}},
+         {{"c", k.codigoRestoRetido}, {"bruto", k.brutoRestoRetido}},
          "Nenhum pagamento de restos a pagar com retenção"},
         {"restos pagos com o líquido fora do bruto menos as retenções",
          QStringLiteral("update TBCAIXA set VALOR = VALOR + 0.01 where ID = :n"),
          QStringLiteral("update TBCAIXA set VALOR = VALOR - 0.01 where ID = :n"),
-         {{"n", pagamentoRestoRetido}},
+         {{"n", k.pagamentoRestoRetido}},
          "não é o líquido"},
         {"liquidação estornada de empenho da dívida sem a dívida",
          QStringLiteral("update TBEMPENHO set DIVIDACONSOLIDADA = null where NEMP = :n and :d > 0"),
          QStringLiteral("update TBEMPENHO set DIVIDACONSOLIDADA = :d where NEMP = :n"),
-         {{"n", empenhoDividaEstornado}, {"d", dividaEstornada}},
+         {{"n", k.empenhoDividaEstornado}, {"d", k.dividaEstornada}},
          "Nenhuma liquidação estornada de empenho da dívida"},
         {"receita arrecadada sem previsão",
          QStringLiteral("update TBLOARECEITA set ANOLOA = '2020' where CODIGO = :c"),
@@ -732,12 +589,12 @@ TEST_P(ConferenciaQuebrada, AcusaCadaRegraQuebrada)
         {"empenho do elemento 52 sem bem",
          QStringLiteral("update TBEMPENHO set BENS = 'N' where NEMP = :n"),
          QStringLiteral("update TBEMPENHO set BENS = 'S' where NEMP = :n"),
-         {{"n", empenhoBem}},
+         {{"n", k.empenhoBem}},
          "do elemento 52 (subelemento"},
         {"empenho do elemento 51 sem obra",
          QStringLiteral("update TBEMPENHO set OBRA = 'N' where NEMP = :n"),
          QStringLiteral("update TBEMPENHO set OBRA = 'S' where NEMP = :n"),
-         {{"n", empenhoObraDoElemento}},
+         {{"n", k.empenhoObraDoElemento}},
          "do elemento 51 (subelemento"},
         // Each limit: the spending that meets it moved out of its função,
         // or the payroll liquidated three or twenty times over.
@@ -790,7 +647,7 @@ TEST_P(ConferenciaQuebrada, AcusaCadaRegraQuebrada)
         {"anulação de decreto sem a anulação por origem",
          QStringLiteral("update TBDECRETO set VALOR_AD = 0 where TIPO = 'A' and NUMERO = :n"),
          QStringLiteral("update TBDECRETO set VALOR_AD = VALOR where TIPO = 'A' and NUMERO = :n"),
-         {{"n", decretoAnulacao}},
+         {{"n", k.decretoAnulacao}},
          "crédito A da dotação"},
         {"patronal acima de 30 % da folha",
          QStringLiteral("update TBLIQUIDACAO set VALOR = VALOR * 3 where EMPENHO in (select NEMP from TBEMPENHO "
@@ -823,21 +680,21 @@ TEST_P(ConferenciaQuebrada, AcusaCadaRegraQuebrada)
         {"consignação aberta além de dois meses",
          QStringLiteral("update TBCAIXA set VALOR = VALOR * 100 where ID = :n"),
          QStringLiteral("update TBCAIXA set VALOR = VALOR / 100 where ID = :n"),
-         {{"n", aberturaConsignacao}},
+         {{"n", k.aberturaConsignacao}},
          "mais de dois meses do que recebe"},
         {"consignação da abertura recolhida depois de março",
          QStringLiteral("update TBCAIXA set DATAMOV = '2021-04-15' where RD = 2 and OE = 2 and COMPETENCIA_REF = "
                         "'122020' and :n > 0"),
          QStringLiteral("update TBCAIXA set DATAMOV = DATACAD where RD = 2 and OE = 2 and COMPETENCIA_REF = '122020' "
                         "and :n > 0"),
-         {{"n", aberturaConsignacao}},
+         {{"n", k.aberturaConsignacao}},
          "recolhe 0,00 dele até março"},
         // The same year checked as 2022: its fontes are of the edition of
         // 2018 to 2021, not of the 2022 table (500 to 899).
         {"fontes de outra edição que a do exercício",
          QStringLiteral("update TBCAIXA set TPPAGO = TPPAGO where ID = :n"),
          QStringLiteral("update TBCAIXA set TPPAGO = TPPAGO where ID = :n"),
-         {{"n", receita001}},
+         {{"n", k.receita001}},
          "', que não está entre as fontes do ano (edição 3 de 2022): é da edição 2",
          2022},
     };
