@@ -253,9 +253,9 @@ Currency GravacaoPagamento::limitarBruto(int nemp, Currency bruto)
     return bruto;
 }
 
-bool GravacaoPagamento::conferirSaldoBanco(Currency saldoConta, Currency liquido)
+bool GravacaoPagamento::conferirSaldoBanco(int conta, Currency liquido)
 {
-    return conferirSaldoContra(saldoConta, liquido, ctx().BloquearSaldo);
+    return conferirSaldoDebito(banco_, conta, liquido, ctx().CompetenciaAtual.mid(2, 4).toInt());
 }
 
 namespace {
@@ -472,9 +472,6 @@ std::optional<int> GravacaoPagamento::gravar(Pagamento& p, const GradeRetencoes&
             throw RecusaCaixa(kMsgLiquidadoMenorSemData);
         if (!liquidacaoCobre(p.NEMP, p.VL_EMP, p.DATAMOV, &t))
             throw RecusaCaixa(msgLiquidadoMenorAteData(p.DATAMOV));
-        // A blocked balance holds against another debit saved meanwhile.
-        exigirSaldoDebito(banco_, t, p.CODCONTA, p.VALOR, ctx().CompetenciaAtual.mid(2, 4).toInt(),
-                          ctx().BloquearSaldo);
     };
     int codigo = 0;
     try {

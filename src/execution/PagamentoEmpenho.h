@@ -121,11 +121,12 @@ public:
 
     // Leaving the gross amount: capped to the payable balance with its message.
     Currency limitarBruto(int nemp, Currency bruto);
-    // Leaving the net amount of a payment: false when BloquearSaldo 'S' and
-    // the account would go negative (the entry is cancelled); a warning only
-    // otherwise. `saldoConta`: the account's balance with every movement of
-    // the competência's year (CalcularSaldoConta up to 01/01 of the next).
-    bool conferirSaldoBanco(Currency saldoConta, Currency liquido);
+    // Leaving the net amount of a payment from bank `conta`: false when its
+    // unit forbids a negative balance and the account would go negative (the
+    // save rule's refusal; the entry is cancelled); a warning only otherwise.
+    // The balance is the account's with every movement of the competência's
+    // year.
+    bool conferirSaldoBanco(int conta, Currency liquido);
 
     // The retention grid: given the unit's withholding lines, the filled
     // ones once net + withheld = gross, or nullopt when it was abandoned.

@@ -183,12 +183,12 @@ std::optional<QString> creditoAnuladoAcimaDaDotacao(db::Database& banco, db::Tra
 }
 
 // The banks the month's debits take from (a payment of a commitment or of
-// a resto, an extra-budget expense, the paying side of a transfer: the rows
-// whose windows hold the bank's balance when the unit forbids it to go
-// negative), with their last such row first.
+// a resto, an extra-budget expense, the paying side of a transfer or of its
+// reversal: the rows the save rule "caixa.saldo-bloqueado" judges when the
+// unit forbids a negative balance), with their last such row first.
 const QString kSqlBancosDebitadosMes = uR"(
 select c.CODCONTA, c.DATAMOV, c.CODIGO, c.VALOR from TBCAIXA c
- where c.MMAA = :c and c.TPLANCAMENTO = 1 and c.RETENCAO = 'N' and (c.RD = 2 or c.RD = 3)
+ where c.MMAA = :c and c.RETENCAO = 'N' and (c.RD = 2 and c.TPLANCAMENTO = 1 or c.RD = 3)
    and exists (select 1 from TBPCONTAS p where p.CODIGO = c.CODCONTA and p.TIPOCONTA = '1')
  order by c.CODCONTA, c.DATAMOV desc, c.CODIGO desc)"_s;
 
@@ -233,7 +233,7 @@ std::optional<QString> bancoNegativoBloqueado(db::Database& banco, db::Transacti
         const ArquivosDoMes::Linha* achada = nullptr;
         for (const ArquivosDoMes::Linha& l : arquivos.linhas(u"CAIXA"_s)) {
             const auto c = [&](const char* n) { return ArquivosDoMes::campo(u"CAIXA"_s, l, n); };
-            if ((c("RD") == u"2" || c("RD") == u"3") && c("TPLANCAMENTO") == u"1" && c("RETENCAO") != u"S" &&
+            if (((c("RD") == u"2" && c("TPLANCAMENTO") == u"1") || c("RD") == u"3") && c("RETENCAO") != u"S" &&
                 ArquivosDoMes::numero(u"CAIXA"_s, l, "CODCONTA") == conta &&
                 ArquivosDoMes::data(u"CAIXA"_s, l, "DATAMOV") == data &&
                 ArquivosDoMes::valor(u"CAIXA"_s, l, "VALOR") == valor)

@@ -491,9 +491,12 @@ LinhaCaixa linhaDespesaExtra(const EntradaDespesaExtra& e, const OperadorExtra& 
 // then the question and the date rules.
 bool conferirDespesa(db::Database& banco, const EntradaDespesaExtra& e, const OperadorExtra& op, bool inclusao)
 {
+    // An alteration keeps the value and the bank: their rules were the
+    // inclusion's.
     const QStringList ignorar =
         inclusao ? QStringList()
-                 : QStringList{QStringLiteral("caixa.fonte-da-conta"), QStringLiteral("caixa.fornecedor")};
+                 : QStringList{QStringLiteral("caixa.fonte-da-conta"), QStringLiteral("caixa.fornecedor"),
+                               QStringLiteral("caixa.saldo-bloqueado")};
     if (!conferirLinhaExtra(banco, linhaDespesaExtra(e, op), e.chave == 0 || e.conta == 0 || !e.data.isValid(), false,
                             ignorar))
         return false;
@@ -519,11 +522,8 @@ std::vector<int> salvarDespesaExtra(db::Database& banco, const EntradaDespesaExt
         Currency valor;
     };
     std::vector<Linha> linhas;
-    Currency total;
-    if (guias.empty()) {
+    if (guias.empty())
         linhas.push_back({base, nullptr, e.valor});
-        total = e.valor;
-    }
     for (const GuiaRetencao& g : guias) {
         Linha l{base, &g, guias.size() == 1 ? e.valor : g.valor()};
         const QString sufixo = QStringLiteral(" (EMPENHO: ") + seteDigitos(g.nemp) + u')';
@@ -533,7 +533,6 @@ std::vector<int> salvarDespesaExtra(db::Database& banco, const EntradaDespesaExt
         definirCampoCaixa(l.campos, QStringLiteral("PARCELA"), g.parcela);
         for (const char* zero : {"VIBINSS", "VIBIRRF", "VIBRPPS", "VL_EMP"})
             definirCampoCaixa(l.campos, QString::fromLatin1(zero), Currency());
-        total += l.valor;
         linhas.push_back(l);
     }
 
@@ -542,8 +541,6 @@ std::vector<int> salvarDespesaExtra(db::Database& banco, const EntradaDespesaExt
         executarSerializadoCaixa(banco, [&](db::Transaction& t) {
             codigos.clear();
             const int primeiro = proximoCodigoCaixa(banco, t);
-            if (e.tpLancamento == 1)
-                exigirSaldoDebito(banco, t, e.conta, total, op.exercicio(), op.bloquearSaldo);
             for (std::size_t i = 0; i < linhas.size(); ++i) {
                 const Linha& l = linhas[i];
                 const int codigo = primeiro + static_cast<int>(i);

@@ -31,7 +31,6 @@ struct OperadorExtra {
     QString competencia; // "mmaaaa"
     QString cpf, nome;
     QDate hoje;
-    QString bloquearSaldo; // "S": a debit may not overdraw the bank account
     int exercicio() const { return competencia.mid(2, 4).toInt(); }
 };
 
@@ -187,8 +186,8 @@ struct EntradaDespesaExtra {
 
 // The save of an expense, ordinary or paying the ticked guides (one row per
 // guide): required fields, "Confirmar a Gravação?", date rules; then, in one
-// transaction, the bank balance (BloquearSaldo "S") and what is left of
-// each guide, read again. Answers the codes written (empty: nothing saved;
+// transaction, what is left of each guide, read again, and the save rules
+// of each row (the bank balance where the unit blocks it among them). Answers the codes written (empty: nothing saved;
 // the messages were shown).
 std::vector<int> salvarDespesaExtra(db::Database& banco, const EntradaDespesaExtra& e,
                                     const std::vector<GuiaRetencao>& guias, const OperadorExtra& op,

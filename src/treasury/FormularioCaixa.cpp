@@ -7,6 +7,9 @@
 #include "db/Query.h"
 #include "shell/ConsultasSaldo.h"
 #include "shell/OfertaCodigos.h"
+#include "treasury/RegrasTesouraria.h"
+
+using namespace Qt::StringLiterals;
 
 namespace tavrin {
 
@@ -28,31 +31,23 @@ Currency saldoContaBancaria(db::Database& banco, int conta, const QDate& antesDe
     return SaldoConta(banco, conta, antesDe, false, false, t);
 }
 
-bool conferirSaldoContra(Currency saldo, Currency valor, const QString& bloquearSaldo)
+bool conferirSaldoDebito(db::Database& banco, int conta, Currency valor, int exercicio)
 {
-    if (valor <= saldo)
-        return true;
-    if (bloquearSaldo == u"S") {
-        ui().error(kMsgSaldoBloqueado + saldo.format() + u')');
+    // The refusal is the save rule's, so the value is refused here exactly
+    // when the save would refuse it; above the balance elsewhere it warns.
+    const db::Params campos = {
+        {u"RD"_s, 2},           {u"TPLANCAMENTO"_s, 1}, {u"RETENCAO"_s, u"N"_s},
+        {u"CODCONTA"_s, conta}, {u"VALOR"_s, valor},    {u"MMAA"_s, u"12"_s + QString::number(exercicio)}};
+    const regras::ContextoRegra contexto{banco, nullptr, exercicio, 12, QString()};
+    if (const auto f =
+            regras::conferirRegraTesouraria(u"caixa.saldo-bloqueado"_s, contexto, regras::LinhaRegra(campos))) {
+        ui().error(f->mensagem);
         return false;
     }
-    ui().warning(kMsgSaldoNegativo + (saldo - valor).format() + u')', kCaptionSistema);
-    return true;
-}
-
-bool conferirSaldoDebito(db::Database& banco, int conta, Currency valor, int exercicio, const QString& bloquearSaldo)
-{
-    return conferirSaldoContra(saldoContaBancaria(banco, conta, QDate(exercicio + 1, 1, 1)), valor, bloquearSaldo);
-}
-
-void exigirSaldoDebito(db::Database& banco, db::Transaction& t, int conta, Currency valor, int exercicio,
-                       const QString& bloquearSaldo)
-{
-    if (bloquearSaldo != u"S")
-        return;
-    const Currency saldo = saldoContaBancaria(banco, conta, QDate(exercicio + 1, 1, 1), &t);
+    const Currency saldo = saldoContaBancaria(banco, conta, QDate(exercicio + 1, 1, 1));
     if (valor > saldo)
-        throw RecusaCaixa(kMsgSaldoBloqueado + saldo.format() + u')');
+        ui().warning(kMsgSaldoNegativo + (saldo - valor).format() + u')', kCaptionSistema);
+    return true;
 }
 
 QString alterarLancamentoCaixa(db::Database& banco, const AlteracaoCaixa& a)

@@ -22,21 +22,11 @@ extern const QString kMsgSaldoNegativo;  // + (balance - value) + ")"
 // inside `t` when given so that a save sees what committed before its lock.
 Currency saldoContaBancaria(db::Database& banco, int conta, const QDate& antesDe, db::Transaction* t = nullptr);
 
-// The debit check against a known balance: with BloquearSaldo "S" a value
-// above it is refused (false, the blocking message); otherwise warned.
-bool conferirSaldoContra(Currency saldo, Currency valor, const QString& bloquearSaldo);
-
-// The debit check on leaving the value. Answers false when the entry is to
-// be cancelled (BloquearSaldo "S" and the value above the balance); with
-// any other setting it warns and answers true.
-bool conferirSaldoDebito(db::Database& banco, int conta, Currency valor, int exercicio, const QString& bloquearSaldo);
-
-// The same check inside the writing transaction, after the numbering lock:
-// throws RecusaCaixa with the blocking message when BloquearSaldo is "S"
-// and `valor` is above the balance, so two debits cannot together overdraw
-// an account. Nothing when the setting is not "S" (the warning was given).
-void exigirSaldoDebito(db::Database& banco, db::Transaction& t, int conta, Currency valor, int exercicio,
-                       const QString& bloquearSaldo);
+// The debit check on leaving the value: false, with the save rule's
+// refusal, when the bank's unit forbids a negative balance and `valor` is
+// above it (the entry is then cancelled); otherwise true, with a warning
+// when the balance goes below zero.
+bool conferirSaldoDebito(db::Database& banco, int conta, Currency valor, int exercicio);
 
 // The save's date rules: a date of the competência and not after today.
 // Shows the first broken rule as an error; true when both hold.

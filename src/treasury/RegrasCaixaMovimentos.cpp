@@ -3,6 +3,7 @@
 // the fonte its bank account holds, a receipt's revenue account, the
 // payment an extra-budget receipt came from, a restos a pagar payment's
 // account and parcel, a commitment payment's parcel and a transfer's sides.
+#include "treasury/FormularioCaixa.h"
 #include "treasury/RegrasCaixaComum.h"
 #include "treasury/RegrasTesouraria.h"
 #include "treasury/Transferencia.h"
@@ -10,6 +11,7 @@
 #include "core/Contexto.h"
 #include "core/Mensagens.h"
 #include "db/Query.h"
+#include "shell/ConsultasSaldo.h"
 #include "shell/OfertaCodigos.h"
 
 using namespace Qt::StringLiterals;
@@ -397,6 +399,54 @@ std::optional<FalhaRegra> retidoDaGuia(const ContextoRegra& c, const LinhaRegra&
                            .arg(valor.format(), resta.format()));
 }
 
+// Whether a row takes money out of the bank it names in CODCONTA: a payment
+// of a commitment or of a restos a pagar and an extra-budget expense (not
+// their withholdings nor their reversals), and the paying side of a
+// transfer or of its reversal.
+bool debitaBanco(const TipoCaixa& tipo)
+{
+    return !tipo.retencao && ((tipo.rd == 2 && tipo.tpl == 1) || tipo.rd == 3);
+}
+
+// A debit leaves its bank no balance below zero at the year's end where the
+// bank's managing unit forbids it ("Bloquear saldo"): the balance the window
+// reads before the row, the row's stored self given back (the generator's
+// check walks stored rows). The month's import judges the balance the whole
+// set leaves, after writing it.
+std::optional<FalhaRegra> saldoBloqueado(const ContextoRegra& c, const LinhaRegra& l)
+{
+    const TipoCaixa tipo(l);
+    const auto conta = inteiro(l, u"CODCONTA");
+    const auto valor = l.valor(u"VALOR");
+    if (!c.competenciaSubstituida.isEmpty() || !debitaBanco(tipo) || !conta || !valor)
+        return std::nullopt;
+    const ContaCaixa banco = lerConta(c, *conta);
+    if (!banco.bancaria() || !banco.grupo)
+        return std::nullopt;
+    if (!primeiraLinha(c,
+                       u"select first 1 1 from TBORGAO o join TBEMPRESA e on e.UND_GESTORA = o.UND_GESTORA "
+                       u"where o.GRUPO_CONT = :grupo and e.BLOQUEARSALDO = 'S'"_s,
+                       {{u"grupo"_s, *banco.grupo}}))
+        return std::nullopt;
+    const auto saldoAno = primeiraLinha(c, SqlSaldoConta(false, false),
+                                        {{u"conta"_s, *conta}, {u"data"_s, QDate(exercicioDaLinha(c, l) + 1, 1, 1)}});
+    Currency saldo = saldoAno ? saldoAno->front().asCurrency() : Currency();
+    // The row itself, when stored: by its ID, else by its code.
+    const auto id = inteiro(l, u"ID");
+    const auto codigo = inteiro(l, u"CODIGO");
+    if (id || (codigo && *codigo > 0))
+        if (const auto gravada = primeiraLinha(
+                c,
+                (id ? u"select sum(VALOR) from TBCAIXA where ID = :chave"_s
+                    : u"select sum(VALOR) from TBCAIXA where CODIGO = :chave"_s) +
+                    u" and CODCONTA = :conta and RETENCAO = 'N' and (RD = 2 and TPLANCAMENTO = 1 or RD = 3)"_s,
+                {{u"chave"_s, id ? *id : *codigo}, {u"conta"_s, *conta}}))
+            saldo += gravada->front().asCurrency();
+    if (*valor <= saldo)
+        return std::nullopt;
+    return falhaColuna(l, u"VALOR"_s, kMsgSaldoBloqueado + saldo.format() + u')');
+}
+
 } // namespace
 
 std::vector<RegraGravacao> regrasMovimentosCaixa()
@@ -410,6 +460,7 @@ std::vector<RegraGravacao> regrasMovimentosCaixa()
         {kTabela, u"caixa.parcela-repetida"_s, parcelaRepetida},
         {kTabela, u"caixa.transferencia-contas"_s, transferenciaContas},
         {kTabela, u"caixa.retido-da-guia"_s, retidoDaGuia},
+        {kTabela, u"caixa.saldo-bloqueado"_s, saldoBloqueado},
     };
 }
 

@@ -328,9 +328,10 @@ bool validarPagamentoRP(db::Database& banco, const PagamentoRP& p, const Situaca
         ok = false;
     }
     // The save rules of the row. An alteration keeps the fonte, the
-    // accounts and the parcel the payment was saved with.
+    // accounts, the parcel and the value the payment was saved with.
     static const QStringList kDaInclusao = {QStringLiteral("caixa.fonte-da-conta"), QStringLiteral("caixa.conta-rp"),
-                                            QStringLiteral("caixa.parcela-repetida")};
+                                            QStringLiteral("caixa.parcela-repetida"),
+                                            QStringLiteral("caixa.saldo-bloqueado")};
     QStringList faltando;
     std::optional<regras::FalhaRegra> outra;
     for (const regras::FalhaRegra& f :

@@ -32,11 +32,6 @@ insert into TBTPPAGO (PCONTAS, TPPAGO, ATIVA)
 select :conta, :fonte, 'S' from RDB$DATABASE
  where not exists (select 1 from TBTPPAGO where PCONTAS = :conta and TPPAGO = :fonte))");
 
-int exercicio(const QString& competencia)
-{
-    return competencia.mid(2, 4).toInt();
-}
-
 } // namespace
 
 const QString kMsgTransferenciaBancariaNestaOpcao =
@@ -143,8 +138,11 @@ QString checarTransferencia(db::Database& banco, const Transferencia& t, int gru
         return f.mensagem == kMsgCampoObrigatorio || f.mensagem == kMsgTransferenciaSemDocumento ||
                f.mensagem == kMsgTransferenciaSemDetalhe;
     };
+    // The blocked balance is judged where the value is left and, under the
+    // numbering lock, by the save; an alteration changes neither value nor
+    // accounts.
     for (const regras::FalhaRegra& f : falhas)
-        if (!obrigatoria(f))
+        if (!obrigatoria(f) && f.regra != u"caixa.saldo-bloqueado")
             return f.mensagem;
     // What the lookups offer: the kind's accounts of the work group.
     if (!contasTransferencia(banco, t.tipo, true, grupoTrabalho).contains(t.codConta) ||
@@ -160,8 +158,7 @@ QString checarTransferencia(db::Database& banco, const Transferencia& t, int gru
     return {};
 }
 
-int gravarTransferencia(db::Database& banco, const Transferencia& t, const OperadorCaixa& op, int grupoTrabalho,
-                        const QString& bloquearSaldo)
+int gravarTransferencia(db::Database& banco, const Transferencia& t, const OperadorCaixa& op, int grupoTrabalho)
 {
     const QString erro = checarTransferencia(banco, t, grupoTrabalho, op);
     if (!erro.isEmpty())
@@ -169,9 +166,8 @@ int gravarTransferencia(db::Database& banco, const Transferencia& t, const Opera
     const LinhaCaixa linha = linhaTransferencia(t, op);
     int codigo = 0;
     executarSerializadoCaixa(banco, [&](db::Transaction& tr) {
-        proximoCodigoCaixa(banco, tr); // the lock first: the balance read below sees every committed debit
-        if (contaBancaria(banco, t.codConta, &tr))
-            exigirSaldoDebito(banco, tr, t.codConta, t.valor, exercicio(op.competencia), bloquearSaldo);
+        // The lock first: the save rules' balance sees every committed debit.
+        proximoCodigoCaixa(banco, tr);
         codigo = gravarLinhasCaixa(banco, tr, {linha}).front();
     });
     return codigo;
@@ -183,8 +179,7 @@ bool dataEstornoValida(const QString& dataTexto, const QString& competencia)
     return data.isValid() && data.toString(QStringLiteral("MMyyyy")) == competencia;
 }
 
-int estornarTransferencia(db::Database& banco, int codigo, const QString& dataTexto, const OperadorCaixa& op,
-                          const QString& bloquearSaldo)
+int estornarTransferencia(db::Database& banco, int codigo, const QString& dataTexto, const OperadorCaixa& op)
 {
     const QDate data = QDate::fromString(dataTexto.trimmed(), QStringLiteral("dd/MM/yyyy"));
     int novo = 0;
@@ -206,8 +201,6 @@ int estornarTransferencia(db::Database& banco, int codigo, const QString& dataTe
         const int paga = f("CHAVE").asInt(), recebe = f("CODCONTA").asInt();
         for (int conta : {recebe, paga})
             banco.execute(kSqlVincularFonte, {{"conta", conta}, {"fonte", f("TPPAGO")}}, &tr);
-        if (contaBancaria(banco, paga, &tr))
-            exigirSaldoDebito(banco, tr, paga, f("VALOR").asCurrency(), exercicio(op.competencia), bloquearSaldo);
         const LinhaCaixa estorno{{"CODCONTA", paga},
                                  {"CHAVE", recebe},
                                  {"RD", f("RD")},

@@ -8,9 +8,10 @@
 // A transfer is reversed at most once: the reversal carries ESTORNO_ID =
 // the transfer's ID, tested under the numbering lock, so two workstations
 // cannot both reverse it; a reversed transfer cannot be deleted, and a
-// reversal can be neither reversed nor altered. With BloquearSaldo "S" the
-// paying bank account's balance is checked again in the writing
-// transaction, for a transfer and for a reversal alike.
+// reversal can be neither reversed nor altered. Where the unit forbids a
+// negative balance ("Bloquear saldo"), the paying bank account's balance is
+// the save rules' check in the writing transaction, for a transfer and for a
+// reversal alike.
 #include "core/Currency.h"
 #include "treasury/LancamentoCaixa.h"
 #include "treasury/ReceitaOrcamentaria.h"
@@ -65,9 +66,8 @@ struct Transferencia {
 QString checarTransferencia(db::Database& banco, const Transferencia& t, int grupoTrabalho, const OperadorCaixa& op);
 
 // Writes the transfer; answers its CODIGO. Throws RecusaCaixa (checks, the
-// balance with BloquearSaldo "S").
-int gravarTransferencia(db::Database& banco, const Transferencia& t, const OperadorCaixa& op, int grupoTrabalho,
-                        const QString& bloquearSaldo);
+// save rules under the numbering lock, the blocked balance among them).
+int gravarTransferencia(db::Database& banco, const Transferencia& t, const OperadorCaixa& op, int grupoTrabalho);
 
 // A reversal date as typed: dd/mm/aaaa, in the competência ("mmaaaa").
 bool dataEstornoValida(const QString& dataTexto, const QString& competencia);
@@ -76,8 +76,7 @@ bool dataEstornoValida(const QString& dataTexto, const QString& competencia);
 // competência); answers the reversal's CODIGO. The fonte links of both
 // accounts are added where missing, in the same transaction. Throws
 // RecusaCaixa with the message to show.
-int estornarTransferencia(db::Database& banco, int codigo, const QString& dataTexto, const OperadorCaixa& op,
-                          const QString& bloquearSaldo);
+int estornarTransferencia(db::Database& banco, int codigo, const QString& dataTexto, const OperadorCaixa& op);
 
 // "&Alterar" of a listed transfer: the refusal ("" when it may be altered).
 QString checarAlteracaoTransferencia(db::Database& banco, int codigo);

@@ -478,15 +478,21 @@ TEST_F(Pagamentos, UmCampoObrigatorioVazioENomeadoSozinho)
 
 TEST_F(Pagamentos, SaldoBancarioBloqueadoOuAvisado)
 {
+    Caixa receita; // 300,00 into bank 10
+    receita.valor = QStringLiteral("300.00");
+    caixa(receita);
     ScriptedInteraction ui;
     GravacaoPagamento g(banco());
-    EXPECT_TRUE(g.conferirSaldoBanco(dinheiro("300.00"), dinheiro("850.00")));
+    EXPECT_TRUE(g.conferirSaldoBanco(10, dinheiro("850.00")));
     EXPECT_EQ(ui.messages(), QStringList{kMsgSaldoNegativo + QStringLiteral("-550,00)")});
     ui.clear();
-    ctx().BloquearSaldo = QStringLiteral("S");
-    EXPECT_FALSE(g.conferirSaldoBanco(dinheiro("300.00"), dinheiro("850.00")));
-    EXPECT_EQ(ui.messages(), QStringList{kMsgSaldoBloqueado + QStringLiteral("300,00)")});
-    EXPECT_TRUE(g.conferirSaldoBanco(dinheiro("900.00"), dinheiro("850.00")));
+    bloquearSaldo(true);
+    EXPECT_FALSE(g.conferirSaldoBanco(10, dinheiro("850.00")));
+    EXPECT_FALSE(g.conferirSaldoBanco(10, dinheiro("300.01")));
+    EXPECT_EQ(ui.messages(), QStringList(2, kMsgSaldoBloqueado + QStringLiteral("300,00)")));
+    ui.clear();
+    EXPECT_TRUE(g.conferirSaldoBanco(10, dinheiro("300.00")));
+    EXPECT_TRUE(ui.messages().isEmpty());
 }
 
 TEST_F(Pagamentos, FalhaNumaRetencaoNaoDeixaLinhaDoMovimento)
@@ -702,7 +708,7 @@ TEST_F(Pagamentos, SaldoBloqueadoValeEntreEstacoes)
     Caixa receita;
     receita.valor = QStringLiteral("150.00");
     caixa(receita);
-    ctx().BloquearSaldo = QStringLiteral("S");
+    bloquearSaldo(true);
     db::Database outra;
     outra.connect(caminhoBanco());
     db::Transaction t(outra);
@@ -724,7 +730,7 @@ TEST_F(Pagamentos, SaldoBloqueadoValeEntreEstacoes)
     EXPECT_EQ(contar(QStringLiteral("RD = 2")), 1);
 
     // Not blocked: the same payment goes through (the warning was the field's).
-    ctx().BloquearSaldo = QStringLiteral("N");
+    bloquearSaldo(false);
     ui.clear();
     ui.yes();
     auto p = pagamento("100.00", "100.00");

@@ -58,7 +58,7 @@ std::function<void()> receitasGemeas(db::Database& b)
     const auto modelo = test::extraModelo<EntradaReceitaExtra>(b);
     if (!modelo)
         return {};
-    const OperadorExtra op{kDezembro, kOperador, u"TESTE"_s, QDate(2021, 12, 31), u"N"_s};
+    const OperadorExtra op{kDezembro, kOperador, u"TESTE"_s, QDate(2021, 12, 31)};
     EntradaReceitaExtra receita = modelo->entrada;
     const int grupo = modelo->grupo;
     receita.data = QDate(2021, 12, 9);

@@ -25,6 +25,9 @@
 #include "interchange/ConferenciaImportacao.h"
 #include "interchange/ExportacaoIntercambio.h"
 #include "interchange/LeitoresImportacao.h"
+#include "shell/CadastroEmpresa.h"
+#include "treasury/FormularioCaixa.h"
+#include "treasury/Transferencia.h"
 
 #include <QDate>
 #include <QDir>
@@ -1245,7 +1248,19 @@ TEST_F(ReferenciasImportacao, ADebitPastItsBankIsRefusedWhereTheUnitForbidsANega
     const Currency saldo = saldoBanco(conta);
     ASSERT_FALSE(saldo.isNegative()) << conta;
     const Currency valor = lerValorIntercambio(c(original, "VALOR"));
-    b.execute(u"update TBEMPRESA set BLOQUEARSALDO = 'S' where UND_GESTORA = :ug"_s, {{u"ug"_s, kUnidade}});
+    // "Bloquear saldo" ticked (or not) in the unit's window, saved by its logic.
+    const auto bloquear = [&](bool sim) {
+        test::ScriptedInteraction s;
+        s.yes();
+        ctx().UnidadeGestora = kUnidade;
+        CadastroEmpresa unidade(b);
+        unidade.abrir();
+        unidade.alterar();
+        OpcoesEmpresa opcoes = unidade.opcoesDaLinha();
+        opcoes.bloquearSaldo = sim;
+        ASSERT_TRUE(unidade.gravar(opcoes)) << s.messages().join(u'|').toStdString();
+    };
+    bloquear(true);
     const QString pasta = pasta_->filePath(u"dezembro-bloqueio"_s);
     const auto daLinha = [&](const QStringList& l) { return l == original; };
 
@@ -1274,18 +1289,46 @@ TEST_F(ReferenciasImportacao, ADebitPastItsBankIsRefusedWhereTheUnitForbidsANega
     EXPECT_TRUE(test::resumoTabelasBanco(b) == antes);
 
     // Without the block the same set imports, the bank then below zero.
-    b.execute(u"update TBEMPRESA set BLOQUEARSALDO = 'N' where UND_GESTORA = :ug"_s, {{u"ug"_s, kUnidade}});
+    bloquear(false);
     const Resultado livre = importar(b, kDezembro, pasta);
     EXPECT_EQ(livre.resultado, ResultadoImportacao::ConcluidaSemConferencia) << livre.log.join(u'\n').toStdString();
     EXPECT_EQ(saldoBanco(conta), Currency::fromCents(-1));
 
     // Blocked again, the bank's whole balance paid over: it ends at zero.
-    b.execute(u"update TBEMPRESA set BLOQUEARSALDO = 'S' where UND_GESTORA = :ug"_s, {{u"ug"_s, kUnidade}});
+    bloquear(true);
     copiarMes(origem, pasta, kDezembro, false);
     ASSERT_GT(mudarLinha(pasta, u"CAIXA"_s, kDezembro, daLinha, noDia31(valor + saldo)), 0);
     const Resultado aceito = importar(b, kDezembro, pasta);
     EXPECT_EQ(aceito.resultado, ResultadoImportacao::ConcluidaSemConferencia) << aceito.log.join(u'\n').toStdString();
     EXPECT_EQ(saldoBanco(conta), Currency());
+
+    // The window's save reads the same rule: one cent more from the emptied
+    // bank, by the transfer window's function, is refused.
+    Transferencia t;
+    t.codConta = conta;
+    t.chave = c(original, "CHAVE").toInt();
+    const auto tipoConta = [&](int codigo) {
+        return b.value(u"select TIPOCONTA from TBPCONTAS where CODIGO = :c"_s, {{u"c"_s, codigo}}).asString().trimmed();
+    };
+    t.tipo = tipoConta(t.chave) == u"1" ? 2 : 1;
+    t.tpPago = c(original, "TPPAGO");
+    t.detalheFt = c(original, "DETALHE_FT");
+    t.fornecedor = c(original, "FORNECEDOR");
+    t.cheque = u"000909"_s;
+    t.historico = u"REPASSE DE UM CENTAVO"_s;
+    t.dataMov = QDate(2021, 12, 31);
+    t.valor = Currency::fromCents(1);
+    const int grupo = b.value(u"select GRUPO_CONTA from TBPCONTAS where CODIGO = :c"_s, {{u"c"_s, conta}}).asInt();
+    ctx().GrupoTrabalho = grupo;
+    const OperadorCaixa op{kDezembro, u"2"_s, u"00000000191"_s, u"TESTE"_s, QDate(2021, 12, 31)};
+    const auto antesDaJanela = test::resumoTabelasBanco(b);
+    try {
+        gravarTransferencia(b, t, op, grupo);
+        ADD_FAILURE() << "a transferência de um centavo passou do saldo bloqueado";
+    } catch (const RecusaCaixa& e) {
+        EXPECT_EQ(e.texto(), kMsgSaldoBloqueado + u"0,00)"_s);
+    }
+    EXPECT_TRUE(test::resumoTabelasBanco(b) == antesDaJanela);
 }
 
 TEST_F(ReferenciasImportacao, JanuaryBackIntoItsYearLeavesTheRevenueTablesTheSenders)

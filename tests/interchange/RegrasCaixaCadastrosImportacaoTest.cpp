@@ -671,7 +671,7 @@ EntradaDespesaExtra despesaDaLinha(const QStringList& d)
 
 OperadorExtra operadorDe(const QString& competencia)
 {
-    return {competencia, u"00000000191"_s, u"TESTE"_s, QDate(2021, 12, 31), u"N"_s};
+    return {competencia, u"00000000191"_s, u"TESTE"_s, QDate(2021, 12, 31)};
 }
 
 // The stored row `onde` picks, as a window holds it.

@@ -258,7 +258,7 @@ TEST_F(SaldosExercicioAnterior, ABankOfTwoFontesOpensWithBothOnThe2022Fontes)
         ScriptedInteraction s;
         s.yes();
         try {
-            gravarTransferencia(anterior_, t, op, grupo, QStringLiteral("N"));
+            gravarTransferencia(anterior_, t, op, grupo);
         } catch (const std::exception& e) {
             FAIL() << e.what() << " " << s.messages().join(u'\n').toStdString();
         }
@@ -364,8 +364,8 @@ TEST_F(SaldosExercicioAnterior, AFonteAtZeroOpensNothingOnItsAccount)
         ScriptedInteraction s;
         s.yes().yes();
         try {
-            const int codigo = gravarTransferencia(anterior_, t, op, grupo, QStringLiteral("N"));
-            estornarTransferencia(anterior_, codigo, QStringLiteral("21/12/2021"), op, QStringLiteral("N"));
+            const int codigo = gravarTransferencia(anterior_, t, op, grupo);
+            estornarTransferencia(anterior_, codigo, QStringLiteral("21/12/2021"), op);
         } catch (const std::exception& e) {
             FAIL() << e.what() << " " << s.messages().join(u'\n').toStdString();
         }

@@ -127,7 +127,7 @@ select count(*) from TBCONCILIACAO d join TBCONCILIACAO n on n.CODIGO = :c
     const auto modelo = test::extraModelo<EntradaDespesaExtra>(b);
     if (!modelo)
         GTEST_SKIP() << "o ano gerado não tem despesa extra-orçamentária";
-    const OperadorExtra opExtra{kDezembro, u"00000000191"_s, u"TESTE"_s, hoje, u"N"_s};
+    const OperadorExtra opExtra{kDezembro, u"00000000191"_s, u"TESTE"_s, hoje};
     EntradaDespesaExtra despesa = modelo->entrada;
     despesa.anoRetencao = u"2021"_s;
     despesa.competenciaRef = u"112021"_s;
@@ -253,7 +253,7 @@ struct AnoGemeos {
 // check to run after the round trip.
 using CasoGemeos = std::function<std::function<void()>(AnoGemeos&)>;
 
-const OperadorExtra kOperadorDezembro{kDezembro, u"00000000191"_s, u"TESTE"_s, QDate(2021, 12, 31), u"N"_s};
+const OperadorExtra kOperadorDezembro{kDezembro, u"00000000191"_s, u"TESTE"_s, QDate(2021, 12, 31)};
 
 // An extra-budget expense on the accounts, fonte and creditor of one of the
 // year's, on a bank account of a work group (a.grupo).

@@ -216,7 +216,7 @@ inline int gravarTransferenciaTeste(db::Database& b, const Transferencia& t, con
     ScriptedInteraction ui;
     ui.yes();
     try {
-        return gravarTransferencia(b, t, op, grupo, QStringLiteral("N"));
+        return gravarTransferencia(b, t, op, grupo);
     } catch (const RecusaCaixa& e) {
         ADD_FAILURE() << e.texto().toStdString();
         return 0;
@@ -234,7 +234,7 @@ inline QString recusaEstornoTransferencia(db::Database& b, int codigo, const QSt
     ScriptedInteraction ui;
     ui.yes();
     try {
-        estornarTransferencia(b, codigo, data, op, QStringLiteral("N"));
+        estornarTransferencia(b, codigo, data, op);
         return {};
     } catch (const RecusaCaixa& e) {
         return e.texto();

@@ -149,6 +149,16 @@ void BancoAnoTeste::SetUp()
     for (const char* t : {"TBCAIXA", "TBRESERVAORC", "TBDECRETO", "TBREMANEJAMENTO", "TBESTORNOEMP", "TBEMPENHO",
                           "TBLOADESPESAS", "TBLOARECEITA", "TBRESTOSAPG"})
         banco().execute(QStringLiteral("delete from %1").arg(QLatin1String(t)));
+    banco().execute(QStringLiteral("update TBEMPRESA set BLOQUEARSALDO = 'N'"));
+}
+
+void BancoAnoTeste::bloquearSaldo(bool bloquear)
+{
+    const db::Params p{{"b", bloquear ? QStringLiteral("S") : QStringLiteral("N")}};
+    if (banco().execute(QStringLiteral("update TBEMPRESA set BLOQUEARSALDO = :b where UND_GESTORA = '201001'"), p) == 0)
+        banco().execute(QStringLiteral("insert into TBEMPRESA (CNPJ, UND_GESTORA, BLOQUEARSALDO) values "
+                                       "('11222333000181', '201001', :b)"),
+                        p);
 }
 
 void BancoAnoTeste::caixa(const Caixa& c)

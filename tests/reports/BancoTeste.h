@@ -49,6 +49,10 @@ protected:
                         const QString& ndesp = QStringLiteral("3390300000"));
     static void anulacao(int codigo, int nemp, const QString& valor, const QString& mmaa);
     static void dotacao(const QString& leiAtual, const QString& ndesp = QStringLiteral("3390300000"));
+    // The managing unit of work group 1 (201001) forbids its banks a
+    // negative balance ("Bloquear saldo"), or allows it again (each test
+    // starts allowing it).
+    static void bloquearSaldo(bool bloquear);
 
     static std::unique_ptr<TempProgramFolder> pasta_;
 };

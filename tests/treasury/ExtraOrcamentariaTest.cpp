@@ -42,7 +42,6 @@ protected:
         op.cpf = QStringLiteral("52998224725");
         op.nome = QStringLiteral("OPERADOR");
         op.hoje = QDate(2021, 1, 20);
-        op.bloquearSaldo = QStringLiteral("N");
         // The identifiers the tests give their rows stay below the generator's.
         banco().execute(QStringLiteral("alter sequence GEN_SEQ_CAIXA restart with 1000"));
         for (int nemp : {5, 7, 8, 9, 10, 11, 12, 13})
@@ -443,7 +442,7 @@ TEST_F(Extra, OneGuideMayBePaidInPartButNeverTwice)
 TEST_F(Extra, BlockedBankBalanceHoldsAcrossWorkstations)
 {
     mov({1, 1, 1, 1, "1000.00"}); // the bank balance of account 10
-    op.bloquearSaldo = QStringLiteral("S");
+    bloquearSaldo(true);
     {
         ScriptedInteraction si;
         si.yes();
@@ -466,7 +465,7 @@ TEST_F(Extra, BlockedBankBalanceHoldsAcrossWorkstations)
     EXPECT_EQ(r1.size() + r2.size(), 1u);
     EXPECT_EQ(contar(QStringLiteral("RD = 2")), 1);
 
-    op.bloquearSaldo = QStringLiteral("N");
+    bloquearSaldo(false);
     ScriptedInteraction si;
     si.yes();
     EXPECT_EQ(salvarDespesaExtra(banco(), despesa("600.00"), {}, op).size(), 1u);

@@ -360,7 +360,7 @@ TEST_F(JanelasExtra, AnExpenseHistoryPastItsColumnIsNamedNeverAFailedSave)
 TEST_F(JanelasExtra, BlockedBankBalanceCancelsTheEntryAtTheValue)
 {
     receitaOrcamentaria(1, "100.00");
-    ctx().BloquearSaldo = QStringLiteral("S");
+    bloquearSaldo(true);
     ScriptedInteraction s;
     TEXECaixaDespesaExtraOrcamentaria j;
     s.no(); // no guides

@@ -136,7 +136,7 @@ TEST_F(Transferencias, DuodecimoSaiDoBancoDoExecutivo)
     for (const auto& c : casos)
         EXPECT_EQ(checarTransferencia(banco(), transferencia(1, c.de, c.para), 1, op_), c.mensagem)
             << c.de << ' ' << c.para;
-    EXPECT_EQ(recusa([&] { gravarTransferencia(banco(), transferencia(1, 11, 61), op_, 1, QStringLiteral("N")); }),
+    EXPECT_EQ(recusa([&] { gravarTransferencia(banco(), transferencia(1, 11, 61), op_, 1); }),
               kMsgDuodecimoBancoCamara.arg(11));
     EXPECT_EQ(contar(QStringLiteral("select count(*) from TBCAIXA")), 0);
     banco().execute(QStringLiteral("update TBPCONTAS set GRUPOPCASP = null where CODIGO in (10, 11)"));
@@ -174,7 +174,7 @@ TEST_F(Transferencias, AccountRulesOfEachKind)
     EXPECT_EQ(checarTransferencia(banco(), semDocumento, 1, op_), kMsgTransferenciaSemDocumento);
     semDocumento.docDebAut = QStringLiteral("DEB-1");
     EXPECT_EQ(checarTransferencia(banco(), semDocumento, 1, op_), QString());
-    EXPECT_EQ(recusa([&] { gravarTransferencia(banco(), transferencia(1, 10, 11), op_, 1, QStringLiteral("N")); }),
+    EXPECT_EQ(recusa([&] { gravarTransferencia(banco(), transferencia(1, 10, 11), op_, 1); }),
               kMsgTransferenciaBancariaNestaOpcao);
     EXPECT_EQ(contar(QStringLiteral("select count(*) from TBCAIXA")), 0);
 }
@@ -217,7 +217,7 @@ TEST_F(Transferencias, TheSavesCheckEveryFieldThemselves)
         SCOPED_TRACE(c.caso);
         Transferencia t = transferencia(2, 10, 11);
         c.muda(t);
-        EXPECT_EQ(recusa([&] { gravarTransferencia(banco(), t, op_, 1, QStringLiteral("N")); }), c.mensagem);
+        EXPECT_EQ(recusa([&] { gravarTransferencia(banco(), t, op_, 1); }), c.mensagem);
     }
     EXPECT_EQ(contar(QStringLiteral("select count(*) from TBCAIXA")), 0);
 
@@ -270,10 +270,9 @@ TEST_F(Transferencias, TheSavesCheckEveryFieldThemselves)
 
 TEST_F(Transferencias, ReversalSwapsTheAccountsOnceOnly)
 {
-    const int codigo = gravarTransferencia(banco(), transferencia(1, 10, 61), op_, 1, QStringLiteral("N"));
-    EXPECT_EQ(
-        recusa([&] { estornarTransferencia(banco(), codigo, QStringLiteral("05/02/2021"), op_, QStringLiteral("N")); }),
-        kMsgDataEstornoInvalida);
+    const int codigo = gravarTransferencia(banco(), transferencia(1, 10, 61), op_, 1);
+    EXPECT_EQ(recusa([&] { estornarTransferencia(banco(), codigo, QStringLiteral("05/02/2021"), op_); }),
+              kMsgDataEstornoInvalida);
     EXPECT_EQ(contar(QStringLiteral("select count(*) from TBCAIXA")), 1);
 
     // Two workstations reversing at once: one reversal.
@@ -284,7 +283,7 @@ TEST_F(Transferencias, ReversalSwapsTheAccountsOnceOnly)
     proximoCodigoCaixa(banco(), *trava);
     QString r1 = QStringLiteral("-"), r2 = QStringLiteral("-");
     auto estornar = [&](db::Database& b, QString& r) {
-        r = recusa([&] { estornarTransferencia(b, codigo, QStringLiteral("20/01/2021"), op_, QStringLiteral("N")); });
+        r = recusa([&] { estornarTransferencia(b, codigo, QStringLiteral("20/01/2021"), op_); });
     };
     std::thread a([&] { estornar(outra1, r1); });
     std::thread b([&] { estornar(outra2, r2); });
@@ -314,9 +313,7 @@ TEST_F(Transferencias, ReversalSwapsTheAccountsOnceOnly)
 
     const int estorno = static_cast<int>(
         banco().value(QStringLiteral("select CODIGO from TBCAIXA where TPLANCAMENTO = 2")).asInteger());
-    EXPECT_EQ(recusa([&] {
-                  estornarTransferencia(banco(), estorno, QStringLiteral("20/01/2021"), op_, QStringLiteral("N"));
-              }),
+    EXPECT_EQ(recusa([&] { estornarTransferencia(banco(), estorno, QStringLiteral("20/01/2021"), op_); }),
               kMsgEstornarEstornoTransferencia);
     EXPECT_EQ(checarAlteracaoTransferencia(banco(), estorno), kMsgEstornoTransferenciaAlterar);
     EXPECT_EQ(checarAlteracaoTransferencia(banco(), codigo), QString());
@@ -326,8 +323,8 @@ TEST_F(Transferencias, ReversalSwapsTheAccountsOnceOnly)
     // A long history is cut to the column.
     Transferencia longa = transferencia(1, 60, 10);
     longa.historico = QString(255, u'H');
-    const int outra = gravarTransferencia(banco(), longa, op_, 1, QStringLiteral("N"));
-    estornarTransferencia(banco(), outra, QStringLiteral("20/01/2021"), op_, QStringLiteral("N"));
+    const int outra = gravarTransferencia(banco(), longa, op_, 1);
+    estornarTransferencia(banco(), outra, QStringLiteral("20/01/2021"), op_);
     EXPECT_EQ(banco()
                   .value(QStringLiteral("select char_length(HISTORICO) from TBCAIXA where ESTORNO_ID = (select ID "
                                         "from TBCAIXA where CODIGO = :c)"),
@@ -348,7 +345,7 @@ TEST_F(Transferencias, TheBalanceOfADateCountsTheTransfersOfTheDaysBeforeIt)
     for (const auto& [dia, valor] : {std::pair{QDate(2021, 3, 1), "100.00"}, std::pair{QDate(2021, 3, 31), "40.00"}}) {
         Transferencia t = transferencia(2, 10, 11, valor);
         t.dataMov = dia;
-        gravarTransferencia(banco(), t, marco, 1, QStringLiteral("N"));
+        gravarTransferencia(banco(), t, marco, 1);
     }
     ASSERT_EQ(contar(QStringLiteral("select count(*) from TBCAIXA where RD = 3")), 2);
     const auto modulo = TdmRelFinanceiro::criar();
@@ -385,15 +382,16 @@ TEST_F(Transferencias, TheBalanceOfADateCountsTheTransfersOfTheDaysBeforeIt)
 TEST_F(Transferencias, BlockedBalanceRefusesOverdrawingAlsoFromTwoStations)
 {
     ScriptedInteraction ui;
+    bloquearSaldo(true);
     // Already negative: leaving "Conta Despesa* " cancels the transfer; a 451 side is never checked.
-    EXPECT_TRUE(conferirSaldoDebito(banco(), 10, Currency(), 2021, QStringLiteral("S"))); // zero against zero
+    EXPECT_TRUE(conferirSaldoDebito(banco(), 10, Currency(), 2021)); // zero against zero
     EXPECT_EQ(ui.messages().size(), 0);
     saldoInicial(10, "-5.00");
-    EXPECT_FALSE(conferirSaldoDebito(banco(), 10, Currency(), 2021, QStringLiteral("S")));
+    EXPECT_FALSE(conferirSaldoDebito(banco(), 10, Currency(), 2021));
     EXPECT_TRUE(recusa([&] {
-                    gravarTransferencia(banco(), transferencia(1, 10, 61, "1.00"), op_, 1, QStringLiteral("S"));
+                    gravarTransferencia(banco(), transferencia(1, 10, 61, "1.00"), op_, 1);
                 }).startsWith(kMsgSaldoBloqueado));
-    EXPECT_GT(gravarTransferencia(banco(), transferencia(1, 60, 10, "1.00"), op_, 1, QStringLiteral("S")), 0);
+    EXPECT_GT(gravarTransferencia(banco(), transferencia(1, 60, 10, "1.00"), op_, 1), 0);
     banco().execute(QStringLiteral("delete from TBCAIXA"));
 
     saldoInicial(10, "1000.00");
@@ -401,7 +399,6 @@ TEST_F(Transferencias, BlockedBalanceRefusesOverdrawingAlsoFromTwoStations)
     segunda.connect(caminhoBanco());
     auto primeira = std::make_unique<db::Transaction>(banco());
     proximoCodigoCaixa(banco(), *primeira);
-    exigirSaldoDebito(banco(), *primeira, 10, dinheiro("600.00"), 2021, QStringLiteral("S"));
     Transferencia t = transferencia(2, 10, 11, "600.00");
     gravarLinhasCaixa(banco(), *primeira,
                       {{{"RD", 3},
@@ -423,8 +420,7 @@ TEST_F(Transferencias, BlockedBalanceRefusesOverdrawingAlsoFromTwoStations)
                         {"DATACAD", op_.hoje},
                         {"OPERADOR", op_.cpf}}});
     QString daSegunda = QStringLiteral("-");
-    std::thread outra(
-        [&] { daSegunda = recusa([&] { gravarTransferencia(segunda, t, op_, 1, QStringLiteral("S")); }); });
+    std::thread outra([&] { daSegunda = recusa([&] { gravarTransferencia(segunda, t, op_, 1); }); });
     EXPECT_TRUE(esperarOutraConexao(banco(), kTravaLinhaControle));
     primeira->commit();
     outra.join();
@@ -433,17 +429,17 @@ TEST_F(Transferencias, BlockedBalanceRefusesOverdrawingAlsoFromTwoStations)
 
     // A reversal whose paying side is the bank account is checked too.
     banco().execute(QStringLiteral("delete from TBCAIXA"));
-    const int recebida = gravarTransferencia(banco(), transferencia(1, 60, 10, "100.00"), op_, 1, QStringLiteral("S"));
-    gravarTransferencia(banco(), transferencia(1, 10, 61, "100.00"), op_, 1, QStringLiteral("S"));
+    const int recebida = gravarTransferencia(banco(), transferencia(1, 60, 10, "100.00"), op_, 1);
+    gravarTransferencia(banco(), transferencia(1, 10, 61, "100.00"), op_, 1);
     EXPECT_TRUE(recusa([&] {
-                    estornarTransferencia(banco(), recebida, QStringLiteral("20/01/2021"), op_, QStringLiteral("S"));
+                    estornarTransferencia(banco(), recebida, QStringLiteral("20/01/2021"), op_);
                 }).startsWith(kMsgSaldoBloqueado));
 }
 
 TEST_F(Transferencias, ListFiltersAreBoundValues)
 {
-    gravarTransferencia(banco(), transferencia(1, 10, 61), op_, 1, QStringLiteral("N"));
-    gravarTransferencia(banco(), transferencia(2, 10, 11), op_, 1, QStringLiteral("N"));
+    gravarTransferencia(banco(), transferencia(1, 10, 61), op_, 1);
+    gravarTransferencia(banco(), transferencia(2, 10, 11), op_, 1);
     auto linhas = [](const FiltroTransferencias& f) {
         const ConsultaCaixa c = consultaTransferencias(f);
         db::Query q(banco());
@@ -469,7 +465,7 @@ TEST_F(Transferencias, ListFiltersAreBoundValues)
     // "Ordenar por...", as the window spells its orders: the later, smaller
     // transfer from 11 to 10 comes first by value and by receiving account.
     f.contaDespesa.clear();
-    const int menor = gravarTransferencia(banco(), transferencia(2, 11, 10, "500.00"), op_, 1, QStringLiteral("N"));
+    const int menor = gravarTransferencia(banco(), transferencia(2, 11, 10, "500.00"), op_, 1);
     for (const char* ordem : {" order by c.valor", " order by c.VALOR", " order by c.chave, c.datamov"}) {
         f.ordem = QString::fromLatin1(ordem);
         const ConsultaCaixa c = consultaTransferencias(f);

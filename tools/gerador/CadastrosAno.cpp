@@ -445,12 +445,45 @@ void gravarCadastros(const ModeloAno& m, db::Database& banco, db::Transaction& t
     };
 
     Insercao empresa(banco, t, QStringLiteral("TBEMPRESA"),
-                     {"CNPJ",     "RAZSOC",        "UND_GESTORA", "NOMERESUMIDO", "CIDADE",       "UF",
-                      "GESTOR",   "CONTADOR",      "CRC",         "MSC_PO",       "CODMUNICIPIO", "CPF_GESTOR",
-                      "NOMERESP", "CPFRESP",       "RUA",         "NUMERO",       "BAIRRO",       "CEP",
-                      "RUARESP",  "NUMERORESP",    "BAIRRORESP",  "CIDADERESP",   "CEPRESP",      "UFRESP",
-                      "CNPJRESP", "RAZSOCIALRESP", "ALICSAT",     "FPAS",         "CODATIVIDADE", "OPSIMPLES",
-                      "DDD",      "TELCONTATO"});
+                     {"CNPJ",
+                      "RAZSOC",
+                      "UND_GESTORA",
+                      "NOMERESUMIDO",
+                      "CIDADE",
+                      "UF",
+                      "GESTOR",
+                      "CONTADOR",
+                      "CRC",
+                      "MSC_PO",
+                      "CODMUNICIPIO",
+                      "CPF_GESTOR",
+                      "NOMERESP",
+                      "CPFRESP",
+                      "RUA",
+                      "NUMERO",
+                      "BAIRRO",
+                      "CEP",
+                      "RUARESP",
+                      "NUMERORESP",
+                      "BAIRRORESP",
+                      "CIDADERESP",
+                      "CEPRESP",
+                      "UFRESP",
+                      "CNPJRESP",
+                      "RAZSOCIALRESP",
+                      "ALICSAT",
+                      "FPAS",
+                      "CODATIVIDADE",
+                      "OPSIMPLES",
+                      "DDD",
+                      "TELCONTATO",
+                      "PREFEITO",
+                      "IMG_GESTOR",
+                      "IMG_CONTADOR",
+                      "TIPOCNPJ",
+                      "CONTROLE_EMPENHO",
+                      "BLOQUEARSALDO",
+                      "DECRETO_DIARIO"});
     const std::uint64_t semente = sementeDaEntidade(m);
     // The managers', the DIRF responsible's and the ordering officers' CPFs
     // from a draw of their own, so that the rest of the year stays as it was.
@@ -464,38 +497,23 @@ void gravarCadastros(const ModeloAno& m, db::Database& banco, db::Transaction& t
         // delivers its own file (CNPJRESP), the RAT of public administration
         // (CNAE 8411-6/00) is 2 % and its FPAS 582 (the new year's TFPAS row
         // "58"); no Simples; the town hall's telephone.
-        empresa.gravar({cnpj,
-                        QString::fromLatin1(u.nome).left(40),
-                        QString::fromLatin1(u.ug),
-                        QString::fromLatin1(u.nome).left(40),
-                        QStringLiteral("SAO BENTO DO ORIENTE"),
-                        QStringLiteral("PB"),
-                        QStringLiteral("GESTOR MUNICIPAL"),
-                        QStringLiteral("CONTADOR RESPONSAVEL"),
-                        QStringLiteral("PB-012345/O"),
-                        QString::fromLatin1(u.poder),
-                        kCodigoMunicipio,
-                        cpfGestor[QString::fromLatin1(u.ug)] = gerarCpf(cpfs),
-                        QStringLiteral("CONTADOR RESPONSAVEL"),
-                        gerarCpf(cpfs),
-                        QString::fromLatin1(u.rua),
-                        QString::fromLatin1(u.numero),
-                        QStringLiteral("CENTRO"),
-                        kCepMunicipio,
-                        QString::fromLatin1(u.rua),
-                        QString::fromLatin1(u.numero),
-                        QStringLiteral("CENTRO"),
-                        QStringLiteral("SAO BENTO DO ORIENTE"),
-                        kCepMunicipio,
-                        QStringLiteral("PB"),
-                        cnpj,
-                        QString::fromLatin1(u.nome).left(40),
-                        Currency::fromUnits(2),
-                        QStringLiteral("58"),
-                        QStringLiteral("8411600"),
-                        QStringLiteral("1"),
-                        QStringLiteral("83"),
-                        QStringLiteral("33211000")});
+        empresa.gravar(
+            {cnpj, QString::fromLatin1(u.nome).left(40), QString::fromLatin1(u.ug),
+             QString::fromLatin1(u.nome).left(40), QStringLiteral("SAO BENTO DO ORIENTE"), QStringLiteral("PB"),
+             QStringLiteral("GESTOR MUNICIPAL"), QStringLiteral("CONTADOR RESPONSAVEL"), QStringLiteral("PB-012345/O"),
+             QString::fromLatin1(u.poder), kCodigoMunicipio, cpfGestor[QString::fromLatin1(u.ug)] = gerarCpf(cpfs),
+             QStringLiteral("CONTADOR RESPONSAVEL"), gerarCpf(cpfs), QString::fromLatin1(u.rua),
+             QString::fromLatin1(u.numero), QStringLiteral("CENTRO"), kCepMunicipio, QString::fromLatin1(u.rua),
+             QString::fromLatin1(u.numero), QStringLiteral("CENTRO"), QStringLiteral("SAO BENTO DO ORIENTE"),
+             kCepMunicipio, QStringLiteral("PB"), cnpj, QString::fromLatin1(u.nome).left(40), Currency::fromUnits(2),
+             QStringLiteral("58"), QStringLiteral("8411600"), QStringLiteral("1"), QStringLiteral("83"),
+             QStringLiteral("33211000"),
+             // What the unit's window asks and writes besides:
+             // the mayor, the signatures' images (named by the
+             // work unit's code), the kind of CNPJ and its
+             // three options off.
+             QStringLiteral("PREFEITO MUNICIPAL"), QStringLiteral("gestor01"), QStringLiteral("contador01"),
+             QStringLiteral("1"), QStringLiteral("N"), QStringLiteral("N"), QStringLiteral("N")});
         conta(empresa);
     }
 

@@ -2,7 +2,8 @@
 // rules' table: the commitment's history (a resto's of 2018 on too), competência of reference, fonte
 // detail, contract, agreement and procurement, the receipt's taxpayer, the
 // extra-budget expense's creditor and year of retention, a payment's cheque
-// or automatic debit and a parcel paid once, and the LOA's subfunções.
+// or automatic debit and a parcel paid once, the LOA's subfunções, and the
+// managing unit's own window.
 #include "ConferenciaAnoInterno.h"
 
 #include "db/Database.h"
@@ -81,6 +82,13 @@ const RegraPorConsulta kRegras[] = {
     {"janela.subfuncao", "na subfunção 601 a 604, que a janela da LOA não oferece e a abertura do exercício recusa",
      "select 'Dotação ' || SEQUENCIA, SUBFUNCAO from TBLOADESPESAS where SUBFUNCAO in ('601', '602', '603', "
      "'604')"},
+    {"janela.unidade-gestora",
+     "sem o que a janela da unidade gestora pede para gravá-la (Poder/Orgão, razão social, prefeito, gestor, "
+     "C.N.P.J. de 14 dígitos, imagens das assinaturas)",
+     "select 'Unidade gestora ' || UND_GESTORA, coalesce(PREFEITO, '') from TBEMPRESA "
+     "where trim(coalesce(MSC_PO, '')) = '' or trim(coalesce(RAZSOC, '')) = '' or trim(coalesce(PREFEITO, '')) = '' "
+     "or trim(coalesce(GESTOR, '')) = '' or char_length(trim(coalesce(CNPJ, ''))) <> 14 "
+     "or trim(coalesce(IMG_GESTOR, '')) = '' or trim(coalesce(IMG_CONTADOR, '')) = ''"},
 };
 
 } // namespace

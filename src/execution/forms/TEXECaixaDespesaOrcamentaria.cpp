@@ -846,8 +846,7 @@ void TEXECaixaDespesaOrcamentaria::aoSairDoLiquido()
         liquido_->setFocus();
         return;
     }
-    const Currency b = saldoContaBancaria(banco_, conta_->text().toInt(), QDate(exercicio() + 1, 1, 1));
-    if (!gravacao_.conferirSaldoBanco(b, liquido_->valorOuZero()))
+    if (!gravacao_.conferirSaldoBanco(conta_->text().toInt(), liquido_->valorOuZero()))
         cancelar();
 }
 

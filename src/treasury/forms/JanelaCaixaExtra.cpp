@@ -22,7 +22,7 @@ bool JanelaCaixaExtra::incluirEstorno()
 
 OperadorExtra JanelaCaixaExtra::operador() const
 {
-    return {ctx().CompetenciaAtual, ctx().CpfOperador, ctx().NomeOperador, QDate::currentDate(), ctx().BloquearSaldo};
+    return {ctx().CompetenciaAtual, ctx().CpfOperador, ctx().NomeOperador, QDate::currentDate()};
 }
 
 bool JanelaCaixaExtra::aoSairDaChave()

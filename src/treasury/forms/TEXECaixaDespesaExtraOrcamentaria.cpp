@@ -214,8 +214,7 @@ void TEXECaixaDespesaExtraOrcamentaria::aoSairDoValor()
         ui().warning(QStringLiteral("O Saldo da Conta EXTRAORÇAMENTÁRIA está ou ficará negativo. (Saldo R$ ") +
                          (saldoExtra_ - valor).format() + u')',
                      kCaptionSistema);
-    if (modo() == 1 &&
-        !conferirSaldoDebito(banco(), c_.conta->text().toInt(), valor, exercicioCompetencia(), ctx().BloquearSaldo)) {
+    if (modo() == 1 && !conferirSaldoDebito(banco(), c_.conta->text().toInt(), valor, exercicioCompetencia())) {
         cancelar();
         return;
     }

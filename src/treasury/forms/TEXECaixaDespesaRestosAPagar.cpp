@@ -492,7 +492,7 @@ void TEXECaixaDespesaRestosAPagar::sairLiquido()
         liquido_->setFocus();
         return;
     }
-    if (!estorno() && !conferirSaldoDebito(banco(), conta_->text().toInt(), liquido, exercicio(), ctx().BloquearSaldo))
+    if (!estorno() && !conferirSaldoDebito(banco(), conta_->text().toInt(), liquido, exercicio()))
         cancelar();
 }
 

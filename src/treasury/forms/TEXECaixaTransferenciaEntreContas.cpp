@@ -118,8 +118,7 @@ void TEXECaixaTransferenciaEntreContas::conferirSaldo()
     if (estado() != Estado::Inclusao || conta_->text().isEmpty())
         return;
     const int conta = conta_->text().toInt();
-    if (contaBancaria(banco(), conta) &&
-        !conferirSaldoDebito(banco(), conta, valor_->valorOuZero(), exercicio(), ctx().BloquearSaldo))
+    if (contaBancaria(banco(), conta) && !conferirSaldoDebito(banco(), conta, valor_->valorOuZero(), exercicio()))
         cancelar();
 }
 
@@ -203,7 +202,7 @@ std::vector<int> TEXECaixaTransferenciaEntreContas::gravarEntrada()
     if (!ui().question(kCaptionSistema, kMsgConfirmarGravacao))
         return {};
     if (estado() == Estado::Inclusao)
-        return {gravarTransferencia(banco(), t, operador(), ctx().GrupoTrabalho, ctx().BloquearSaldo)};
+        return {gravarTransferencia(banco(), t, operador(), ctx().GrupoTrabalho)};
     AlteracaoCaixa a;
     a.codigo = codigoAtual();
     a.chave = chaveAtual();
@@ -267,7 +266,7 @@ void TEXECaixaTransferenciaEntreContas::estornar()
         return;
     int novo = 0;
     try {
-        novo = estornarTransferencia(banco(), codigo, data, operador(), ctx().BloquearSaldo);
+        novo = estornarTransferencia(banco(), codigo, data, operador());
     } catch (const RecusaCaixa& r) {
         ui().error(r.texto());
         return;

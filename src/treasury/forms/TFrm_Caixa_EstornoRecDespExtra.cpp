@@ -197,7 +197,7 @@ bool TFrm_Caixa_EstornoRecDespExtra::eventFilter(QObject* alvo, QEvent* evento)
 
 OperadorExtra TFrm_Caixa_EstornoRecDespExtra::operador() const
 {
-    return {ctx().CompetenciaAtual, ctx().CpfOperador, ctx().NomeOperador, QDate::currentDate(), ctx().BloquearSaldo};
+    return {ctx().CompetenciaAtual, ctx().CpfOperador, ctx().NomeOperador, QDate::currentDate()};
 }
 
 void TFrm_Caixa_EstornoRecDespExtra::mostrarTotal()

@@ -152,12 +152,12 @@ void transferenciasDeMarco(db::Database& banco, int ano)
         return gravarTransferencia(banco,
                                    transferencia(devolucao, 101, QDate(ano, 3, 25), "640.00",
                                                  QStringLiteral("DEVOLUCAO DE SALDO DO REPASSE AO FUNDO")),
-                                   op, kGrupoUnidade, QStringLiteral("N"));
+                                   op, kGrupoUnidade);
     });
     gravarTransferencia(banco,
                         transferencia(devolucao, 101, QDate(ano, 3, 26), "210.50",
                                       QStringLiteral("DEVOLUCAO DE SALDO DO REPASSE AO FUNDO")),
-                        op, kGrupoUnidade, QStringLiteral("N"));
+                        op, kGrupoUnidade);
     const int concedida =
         banco
             .value(QStringLiteral("select min(CODIGO) from TBCAIXA where MMAA = :c and RD = 3 and CODCONTA = 101 "
@@ -166,9 +166,8 @@ void transferenciasDeMarco(db::Database& banco, int ano)
             .asInt();
     const QString dia = QStringLiteral("31/03/%1").arg(ano);
     semRecusa("the reversal of a transfer received", ui,
-              [&] { return estornarTransferencia(banco, recebida, dia, op, QStringLiteral("N")); });
-    semRecusa("the reversal of a grant", ui,
-              [&] { return estornarTransferencia(banco, concedida, dia, op, QStringLiteral("N")); });
+              [&] { return estornarTransferencia(banco, recebida, dia, op); });
+    semRecusa("the reversal of a grant", ui, [&] { return estornarTransferencia(banco, concedida, dia, op); });
     todasRespondidas(ui);
 }
 
@@ -297,8 +296,7 @@ void restosDeMaio(db::Database& banco, int ano)
         !dataNaCompetencia(cancelamento.data, c) || !gravarCancelamento(banco, c, cancelamento))
         recusado("a cancellation of restos a pagar", ui);
 
-    const OperadorExtra op{ctx().CompetenciaAtual, kCpfOperador, ctx().NomeOperador, QDate::currentDate(),
-                           QStringLiteral("N")};
+    const OperadorExtra op{ctx().CompetenciaAtual, kCpfOperador, ctx().NomeOperador, QDate::currentDate()};
     EntradaDespesaExtra despesa;
     despesa.conta = 101;
     despesa.chave = 701;

@@ -97,6 +97,13 @@ TEST_F(GeradorAnoTest, ConferenciaAcusaLinhasQueAsJanelasRecusam)
          "janela.subfuncao"},
         {"TBLOADESPESAS", "SEQUENCIA", "select min(SEQUENCIA) from TBLOADESPESAS", "SUBFUNCAO", QStringLiteral("604"),
          "janela.subfuncao"},
+        // What the unit's window asks before it saves the unit.
+        {"TBEMPRESA", "UND_GESTORA", "select min(UND_GESTORA) from TBEMPRESA", "PREFEITO", db::Value(),
+         "janela.unidade-gestora"},
+        {"TBEMPRESA", "UND_GESTORA", "select min(UND_GESTORA) from TBEMPRESA", "IMG_CONTADOR", QStringLiteral(" "),
+         "janela.unidade-gestora"},
+        {"TBEMPRESA", "UND_GESTORA", "select min(UND_GESTORA) from TBEMPRESA", "CNPJ", QStringLiteral("1122233300018"),
+         "janela.unidade-gestora"},
     };
     // The subfunções 601 to 604, which the new year's table lacks (an older year's held them).
     for (const char* codigo : {"601", "604"})

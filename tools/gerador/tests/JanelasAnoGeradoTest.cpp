@@ -503,7 +503,7 @@ TEST_F(JanelasAnoGerado, CadaTipoDeLinhaGravaDeNovoSemMudanca)
             e.valor = f("VALOR").asCurrency();
             const int codigo = f("CODIGO").asInt();
             q.close();
-            const OperadorExtra op{l.competencia, kCpfJanelas, kNomeJanelas, QDate(a.ano, 12, 31), QStringLiteral("N")};
+            const OperadorExtra op{l.competencia, kCpfJanelas, kNomeJanelas, QDate(a.ano, 12, 31)};
             test::ScriptedInteraction ui;
             ui.yes();
             EXPECT_TRUE(alterarDespesaExtra(b, codigo, e, op)) << ui.messages().join(u'|').toStdString();
