@@ -6,6 +6,7 @@
 
 #include "core/Currency.h"
 #include "db/Database.h"
+#include "db/Query.h"
 
 #include <QString>
 #include <gtest/gtest.h>
@@ -152,6 +153,71 @@ TEST_F(GeradorAnoTest, ConferenciaRodaAsRegrasDeGravacao)
         const auto nomeia = [&](const QString& f) { return f.contains(regra) && f.contains(c.linha); };
         EXPECT_EQ(std::any_of(r.falhas.begin(), r.falhas.end(), nomeia), !c.linha.isEmpty())
             << c.regra << ": " << r.falhas.join(u'\n').toStdString();
+    }
+    EXPECT_TRUE(conferirAno(b, 2021).ok());
+}
+
+// Where every unit forbids its banks a negative balance, the generated
+// year's stored debits pass the check, each judged with its own value given
+// back; the latest debit of a bank raised to take what the bank has left
+// passes too, one cent more is named.
+TEST_F(GeradorAnoTest, ConferenciaAcusaODebitoQueDeixaOBancoBloqueadoNegativo)
+{
+    db::Database& b = BancoAno();
+    // The bank's balance at the year's end, from its cash rows: its opening,
+    // the transfers it pays and receives, and its own receipts and payments
+    // as the bank sees them (withholdings stay inside their payment).
+    const auto saldoBanco = [&](int conta) {
+        return b
+            .value(QStringLiteral(
+                       "select coalesce(sum(case when RD = 0 and OE = 0 then case when CODCONTA = :b then VALOR else "
+                       "-VALOR end when RD = 3 then case when CODCONTA = :b then -VALOR else VALOR end when DC = '+' "
+                       "then case when (OE = 2 and TPLANCAMENTO = 1) or (OE = 1 and TPLANCAMENTO = 1 and TIPO_LAN_REC "
+                       "= 1) or (OE = 1 and TPLANCAMENTO = 2 and TIPO_LAN_REC > 1) then VALOR else -VALOR end when "
+                       "TPLANCAMENTO = 1 then -VALOR when TPLANCAMENTO = 2 then VALOR else 0 end), 0) from TBCAIXA "
+                       "where (CODCONTA = :b or (CHAVE = :b and RD in (0, 3))) and RD <> 4 and (RETENCAO = 'N' or (RD "
+                       "= 0 and OE = 0))"),
+                   {{"b", conta}})
+            .asCurrency();
+    };
+    db::Query q(b);
+    q.setSql(QStringLiteral("select first 1 c.ID, c.CODIGO, c.CODCONTA, c.VALOR from TBCAIXA c join TBPCONTAS p on "
+                            "p.CODIGO = c.CODCONTA where p.TIPOCONTA = '1' and c.RETENCAO = 'N' and c.RD = 2 and "
+                            "c.TPLANCAMENTO = 1 order by c.DATAMOV desc, c.ID desc"));
+    q.open();
+    ASSERT_FALSE(q.eof());
+    const db::Value id = q.field(0);
+    const int codigo = q.field(1).asInt(), conta = q.field(2).asInt();
+    const Currency valor = q.field(3).asCurrency();
+    q.close();
+    const Currency saldo = saldoBanco(conta);
+    ASSERT_FALSE(saldo.isNegative()) << conta;
+    const auto acusadas = [&](const Currency& v) {
+        b.execute(QStringLiteral("update TBCAIXA set VALOR = :v where ID = :id"), {{"v", v}, {"id", id}});
+        QStringList linhas;
+        for (const QString& f : conferirAno(b, 2021).falhas)
+            if (f.contains(QStringLiteral(": regra caixa.saldo-bloqueado (")))
+                linhas << f;
+        return linhas;
+    };
+    b.execute(QStringLiteral("update TBEMPRESA set BLOQUEARSALDO = 'S'"));
+    EXPECT_EQ(acusadas(valor), QStringList());
+    EXPECT_EQ(acusadas(valor + saldo), QStringList());
+    const QStringList acima = acusadas(valor + saldo + Currency::fromCents(1));
+    b.execute(QStringLiteral("update TBCAIXA set VALOR = :v where ID = :id"), {{"v", valor}, {"id", id}});
+    b.execute(QStringLiteral("update TBEMPRESA set BLOQUEARSALDO = 'N'"));
+    // A stored year is judged as it ends: the debits of the bank left below
+    // zero are named (the check lists the first five of a rule), no other
+    // bank's.
+    ASSERT_FALSE(acima.isEmpty());
+    for (const QString& f : acima) {
+        const int n = f.section(u' ', 2, 2).chopped(1).toInt();
+        EXPECT_EQ(b.value(QStringLiteral("select count(*) from TBCAIXA where CODIGO = :n and CODCONTA = :c and "
+                                         "RETENCAO = 'N' and (RD = 2 and TPLANCAMENTO = 1 or RD = 3)"),
+                          {{"n", n}, {"c", conta}})
+                      .asInt(),
+                  1)
+            << f.toStdString();
     }
     EXPECT_TRUE(conferirAno(b, 2021).ok());
 }
