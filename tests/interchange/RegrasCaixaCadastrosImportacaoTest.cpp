@@ -941,7 +941,15 @@ TEST_F(RegrasCaixaImportacao, AnInactiveBankIsTakenOnNoRoad)
         // link it; its "C/A" set to inactive, as its window saves it.
         b.atomically(
             [&](db::Transaction& tr) { vincularFonteConta(b, tr, outro.toInt(), campoCaixa(linha, "TPPAGO")); });
-        b.execute(u"update TBPCONTAS set CA = '0' where CODIGO = :c"_s, {{u"c"_s, outro.toInt()}});
+        {
+            std::optional<ContaPlano> conta = lerConta(b, outro.toInt());
+            ASSERT_TRUE(conta);
+            GravacaoConta g{ModoConta::Alteracao, *conta, fontesDaConta(b, outro.toInt())};
+            g.conta.CA = u"0"_s;
+            test::ScriptedInteraction s;
+            s.yes();
+            ASSERT_TRUE(gravarConta(b, g)) << s.messages().join(u'|').toStdString();
+        }
         const QString mensagem = msgCodigoForaDaOferta(t.legenda, outro, ofertaContasBancarias(), true);
         bool nomeada = false;
         for (const regras::FalhaRegra& f : regras::falhasLinhaCaixa(b, nullptr, gravada, grupoDaConta(b, outro)))
