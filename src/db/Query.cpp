@@ -158,6 +158,15 @@ std::vector<std::vector<Value>> Query::takeRows()
     return out;
 }
 
+std::vector<std::vector<Value>> selectRows(Database& db, const QString& sql, const Params& params, Transaction* t)
+{
+    Query q(db, t);
+    q.setSql(sql);
+    q.bind(params);
+    q.open();
+    return q.takeRows();
+}
+
 Query& Query::bind(const Params& params)
 {
     for (const auto& [name, v] : params)

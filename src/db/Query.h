@@ -115,6 +115,11 @@ private:
     bool active_ = false;
 };
 
+// Every row `sql` answers with `params` (inside `t` when given), as the
+// select's columns: for a short read that needs nothing of the query after.
+std::vector<std::vector<Value>> selectRows(Database& db, const QString& sql, const Params& params = {},
+                                           Transaction* t = nullptr);
+
 // A select read one row at a time, for a result too large to hold (a whole
 // year's movements laid out into a report): each fetch() brings the next row
 // from the server. It reads in a read-only transaction of its own (one

@@ -62,16 +62,6 @@ QStringList colunasGravadas(db::Database& banco, db::Transaction& t, const QStri
     return colunas;
 }
 
-std::vector<std::vector<db::Value>> linhas(db::Database& banco, db::Transaction& t, const QString& sql,
-                                           const db::Params& parametros)
-{
-    db::Query q(banco, &t);
-    q.setSql(sql);
-    q.bind(parametros);
-    q.open();
-    return q.takeRows();
-}
-
 QString igualdades(const QStringList& colunas, const QString& prefixo = {})
 {
     QStringList partes;
@@ -114,23 +104,23 @@ ColunasMantidas ColunasMantidas::ler(db::Database& banco, db::Transaction& trans
         t.colunas = colunasForaDoArquivo(banco, transacao, QString::fromUtf16(d.arquivo), t.tabela);
         if (t.colunas.isEmpty())
             continue;
-        t.linhas = linhas(banco, transacao,
-                          u"select %1 from %2 where %3"_s.arg((t.chave + t.colunas).join(u", "), t.tabela, d.condicao),
-                          parametros);
+        t.linhas = db::selectRows(
+            banco, u"select %1 from %2 where %3"_s.arg((t.chave + t.colunas).join(u", "), t.tabela, d.condicao),
+            parametros, &transacao);
         if (!t.linhas.empty())
             m.tabelas_.push_back(std::move(t));
     }
     m.colunasContrato_ = colunasGravadas(banco, transacao, u"TBCONTRATO"_s);
     // The participants first, so that one the year held without a contract
     // is given none again; then their contracts.
-    m.contratos_ = linhas(
-        banco, transacao,
-        u"select %1 from TBCONTRATO where %2"_s.arg(m.colunasContrato_.join(u", "), kCondicaoContratos), parametros);
-    m.participantes_ = linhas(banco, transacao,
-                              u"select NUMERO, TIPOLICI, UND_GESTORA, FORNECEDOR from TBLICIFORNEC p where exists "
-                              u"(select 1 from TBLICITACAO l where l.MMAA = :comp and l.NUMERO = p.NUMERO "
-                              u"and l.TIPOLICI = p.TIPOLICI and l.UND_GESTORA = p.UND_GESTORA)"_s,
-                              parametros);
+    m.contratos_ = db::selectRows(
+        banco, u"select %1 from TBCONTRATO where %2"_s.arg(m.colunasContrato_.join(u", "), kCondicaoContratos),
+        parametros, &transacao);
+    m.participantes_ = db::selectRows(banco,
+                                      u"select NUMERO, TIPOLICI, UND_GESTORA, FORNECEDOR from TBLICIFORNEC p where "
+                                      u"exists (select 1 from TBLICITACAO l where l.MMAA = :comp and l.NUMERO = "
+                                      u"p.NUMERO and l.TIPOLICI = p.TIPOLICI and l.UND_GESTORA = p.UND_GESTORA)"_s,
+                                      parametros, &transacao);
     return m;
 }
 

@@ -52,12 +52,8 @@ select e.NEMP, e.ORGAO, e.FUNCAO, e.SUBFUNCAO, e.PROGRAMA, e.ACAO, e.NDESP, e.FO
 std::optional<QString> empenhoAcimaDaDotacao(db::Database& banco, db::Transaction& transacao,
                                              const QString& competencia, ArquivosDoMes& arquivos)
 {
-    db::Query q(banco, &transacao);
-    q.setSql(kSqlEmpenhosDotacaoMes);
-    q.bind(u"c"_s, competencia);
-    q.bind(u"ano"_s, competencia.mid(2, 4));
-    q.open();
-    const auto linhas = q.rows();
+    const auto linhas = db::selectRows(banco, kSqlEmpenhosDotacaoMes,
+                                       {{u"c"_s, competencia}, {u"ano"_s, competencia.mid(2, 4)}}, &transacao);
     const auto chaveDe = [](const std::vector<db::Value>& linha) {
         QStringList chave;
         for (std::size_t i = 1; i <= 7; ++i)
@@ -131,12 +127,7 @@ select distinct ORGAO, FUNCAO, SUBFUNCAO, PROGRAMA, ACAO, NDESP, FONTE from (
 std::optional<QString> creditoAnuladoAcimaDaDotacao(db::Database& banco, db::Transaction& transacao,
                                                     const QString& competencia, ArquivosDoMes& arquivos)
 {
-    db::Query q(banco, &transacao);
-    q.setSql(kSqlCreditosAnuladosMes);
-    q.bind(u"c"_s, competencia);
-    q.open();
-    const auto chaves = q.rows();
-    q.close();
+    const auto chaves = db::selectRows(banco, kSqlCreditosAnuladosMes, {{u"c"_s, competencia}}, &transacao);
     const char* nomes[] = {"ORGAO", "FUNCAO", "SUBFUNCAO", "PROGRAMA", "ACAO", "NDESP", "FONTE"};
     for (const auto& linha : chaves) {
         QStringList chave;
@@ -206,12 +197,7 @@ std::optional<QString> bancoNegativoBloqueado(db::Database& banco, db::Transacti
                                  .trimmed();
     if (bloquear != u"S")
         return std::nullopt;
-    db::Query q(banco, &transacao);
-    q.setSql(kSqlBancosDebitadosMes);
-    q.bind(u"c"_s, competencia);
-    q.open();
-    const auto linhas = q.rows();
-    q.close();
+    const auto linhas = db::selectRows(banco, kSqlBancosDebitadosMes, {{u"c"_s, competencia}}, &transacao);
     const QDate fimDoAno(competencia.mid(2, 4).toInt() + 1, 1, 1);
     for (std::size_t i = 0; i < linhas.size(); ++i) {
         const int conta = linhas[i][0].asInt();

@@ -464,14 +464,9 @@ QString saldoForaDoEmpenho(db::Database& banco, db::Transaction& transacao, cons
                            const QString& pasta, const QString& unidadeGestora)
 {
     ArquivosDoMes arquivos(pasta, unidadeGestora, competencia);
-    db::Query q(banco, &transacao);
-    q.setSql(kSqlEmpenhosDoMes);
-    q.bind(u"c"_s, competencia);
-    q.open();
     std::vector<int> empenhos;
-    for (const auto& linha : q.rows())
+    for (const auto& linha : db::selectRows(banco, kSqlEmpenhosDoMes, {{u"c"_s, competencia}}, &transacao))
         empenhos.push_back(linha[0].asInt());
-    q.close();
     // The rules the liquidation, the payment and the annulment windows
     // keep, read as they read them: what is left to liquidate (committed
     // less annulled less liquidated net of reversals), and the liquidations
@@ -483,13 +478,9 @@ QString saldoForaDoEmpenho(db::Database& banco, db::Transaction& transacao, cons
     for (const int nemp : empenhos)
         if (QString quebra = quebraEmpenho(banco, transacao, competencia, nemp, arquivos); !quebra.isEmpty())
             return quebra;
-    q.setSql(kSqlRestosDoMes);
-    q.bind(u"c"_s, competencia);
-    q.open();
     std::vector<std::pair<int, QString>> restos;
-    for (const auto& linha : q.rows())
+    for (const auto& linha : db::selectRows(banco, kSqlRestosDoMes, {{u"c"_s, competencia}}, &transacao))
         restos.emplace_back(linha[0].asInt(), linha[1].asString().trimmed());
-    q.close();
     // The balances the cancellation window reads: liquidations take from
     // the unprocessed part, payments from the processed one.
     // The refusal under the month's last row that lowers the balance it

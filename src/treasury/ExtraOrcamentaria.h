@@ -187,8 +187,8 @@ struct EntradaDespesaExtra {
 // The save of an expense, ordinary or paying the ticked guides (one row per
 // guide): required fields, "Confirmar a Gravação?", date rules; then, in one
 // transaction, what is left of each guide, read again, and the save rules
-// of each row (the bank balance where the unit blocks it among them). Answers the codes written (empty: nothing saved;
-// the messages were shown).
+// of each row (the bank balance where the unit blocks it among them).
+// Answers the codes written (empty: nothing saved; the messages were shown).
 std::vector<int> salvarDespesaExtra(db::Database& banco, const EntradaDespesaExtra& e,
                                     const std::vector<GuiaRetencao>& guias, const OperadorExtra& op,
                                     const std::function<void(int)>& aposLinha = {});

@@ -944,7 +944,7 @@ TEST_F(RegrasCaixaImportacao, AnInactiveBankIsTakenOnNoRoad)
         {
             std::optional<ContaPlano> conta = lerConta(b, outro.toInt());
             ASSERT_TRUE(conta);
-            GravacaoConta g{ModoConta::Alteracao, *conta, fontesDaConta(b, outro.toInt())};
+            GravacaoConta g{ModoConta::Alteracao, *conta, fontesDaConta(b, outro.toInt()), std::nullopt};
             g.conta.CA = u"0"_s;
             test::ScriptedInteraction s;
             s.yes();

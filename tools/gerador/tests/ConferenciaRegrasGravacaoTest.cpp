@@ -181,14 +181,14 @@ TEST_F(GeradorAnoTest, ConferenciaAcusaODebitoQueDeixaOBancoBloqueadoNegativo)
             .asCurrency();
     };
     db::Query q(b);
-    q.setSql(QStringLiteral("select first 1 c.ID, c.CODIGO, c.CODCONTA, c.VALOR from TBCAIXA c join TBPCONTAS p on "
+    q.setSql(QStringLiteral("select first 1 c.ID, c.CODCONTA, c.VALOR from TBCAIXA c join TBPCONTAS p on "
                             "p.CODIGO = c.CODCONTA where p.TIPOCONTA = '1' and c.RETENCAO = 'N' and c.RD = 2 and "
                             "c.TPLANCAMENTO = 1 order by c.DATAMOV desc, c.ID desc"));
     q.open();
     ASSERT_FALSE(q.eof());
     const db::Value id = q.field(0);
-    const int codigo = q.field(1).asInt(), conta = q.field(2).asInt();
-    const Currency valor = q.field(3).asCurrency();
+    const int conta = q.field(1).asInt();
+    const Currency valor = q.field(2).asCurrency();
     q.close();
     const Currency saldo = saldoBanco(conta);
     ASSERT_FALSE(saldo.isNegative()) << conta;
